@@ -1,0 +1,55 @@
+// The object model under the forms: components that own components, notify
+// events, the modifier set of key events and the colour type.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TObject {
+public:
+  virtual ~TObject() = default;
+};
+
+// A component destroys the components it owns when it is destroyed itself.
+class TComponent : public TObject {
+public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return FOwner; }
+
+protected:
+  void DestroyComponents();
+
+private:
+  TComponent* FOwner;
+  std::vector<TComponent*> FComponents;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// The modifiers and buttons that come with a key event.
+enum TShiftFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
+
+class TShiftState {
+public:
+  constexpr TShiftState() = default;
+  constexpr TShiftState& operator<<(TShiftFlag f) { FBits |= 1u << f; return *this; }
+  constexpr bool Contains(TShiftFlag f) const { return (FBits >> f) & 1u; }
+  constexpr bool Empty() const { return FBits == 0; }
+  constexpr bool operator==(const TShiftState&) const = default;
+
+private:
+  unsigned FBits = 0;
+};
+
+// Red in bits 0..7, green in 8..15, blue in 16..23; a set top byte marks a
+// system colour.
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x00000000;
+constexpr TColor clBlue = 0x00FF0000;
+constexpr TColor clWindowText = 0xFF000008;
+constexpr TColor clBtnFace = 0xFF00000F;

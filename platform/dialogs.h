@@ -1,0 +1,8 @@
+// Modal messages. They run a nested loop: windows behind them keep being
+// painted and timers keep ticking.
+#pragma once
+
+#include "sysutils.h"
+
+// The text with an OK button, titled with the application's name.
+void ShowMessage(const String& Msg);

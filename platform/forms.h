@@ -1,0 +1,199 @@
+// Forms, the application object that creates them and runs the message loop,
+// and the screen.
+#pragma once
+
+#include <memory>
+
+#include "classes.h"
+#include "sysutils.h"
+#include "win32.h"
+
+// A window message as the form's window procedure receives it.
+struct TMessage {
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result;
+};
+
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+
+struct TFontResource {
+  int Charset;
+  TColor Color;
+  int Height;
+  const char* Name;
+  unsigned Style;
+};
+constexpr int DEFAULT_CHARSET = 1;
+
+// The stored properties of a form class, in the order a form resource keeps
+// them. A form class publishes its resource as `static const
+// TFormResource<Class> Resource`; CreateForm applies it before the form's
+// construction body runs.
+template <class Form>
+struct TFormResource {
+  const char* Name;
+  int Left;
+  int Top;
+  int Width;  // outer size, frame included
+  int Height;
+  const char* Caption;
+  TColor Color;
+  TFontResource Font;
+  bool KeyPreview;
+  bool OldCreateOrder;
+  void (Form::*OnKeyDown)(TObject* Sender, WORD& Key, TShiftState Shift);
+  int PixelsPerInch;
+  int TextHeight;
+};
+
+namespace orvane::platform {
+class FormWindow;
+}
+
+class TForm : public TComponent {
+public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  // The window's handle; the first request creates the window, hidden.
+  HWND GetHandle();
+  bool HandleAllocated() const { return FWindow != nullptr; }
+
+  const String& Caption() const { return FCaption; }
+  void SetCaption(const String& Value);
+  // The client area in device pixels, the unit of mouse positions.
+  int ClientWidth() const;
+  int ClientHeight() const;
+  bool Visible() const;
+
+  void Show();
+  // The close request: the main form's ends the application, another form hides.
+  void Close();
+  // Sends a message through the window procedure at once.
+  LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
+
+  // Stored properties; the bounds place the window when it is created.
+  String Name;
+  int Left = 0;
+  int Top = 0;
+  int Width = 320;
+  int Height = 240;
+  TColor Color = clBtnFace;
+  TFontResource Font{DEFAULT_CHARSET, clWindowText, -11, "Sans Serif", 0};
+  bool KeyPreview = false;
+  bool OldCreateOrder = false;
+  int PixelsPerInch = 96;
+  int TextHeight = 13;
+  TKeyEvent OnKeyDown;
+
+  template <class Form>
+  void ApplyResource(const TFormResource<Form>& R);
+
+protected:
+  // The construction body. CreateForm runs it once the object has its final
+  // type, so virtual calls made from it reach the most derived form. An
+  // override calls its base's Construct first.
+  virtual void Construct() {}
+
+  // Every message of the window passes through here. The base handling raises
+  // OnKeyDown for key presses (with KeyPreview), carries out system commands
+  // and closes the form on a close request.
+  virtual void WndProc(TMessage& Message);
+
+private:
+  friend class TApplication;
+  friend class orvane::platform::FormWindow;
+
+  String FCaption;
+  std::unique_ptr<orvane::platform::FormWindow> FWindow;
+};
+
+class TApplication : public TComponent {
+public:
+  TApplication();
+  ~TApplication() override;
+
+  // Brings up the windowing system. Without a display it prints one line
+  // naming the display and ends the process with exit code 1.
+  void Initialize();
+
+  // Constructs a form of class T owned by the application, stores it in
+  // Reference, makes the first one the main form, applies T's form resource
+  // and runs its construction body. A form whose construction throws is
+  // destroyed and the exception passes on.
+  template <class T>
+  void CreateForm(T*& Reference);
+
+  // Shows the main form and handles messages until the application terminates.
+  // An exception thrown by a message handler ends the loop and leaves Run.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Handles the messages that are waiting, then returns.
+  void ProcessMessages();
+
+  // A modal box with the message, also written to standard error.
+  void ShowException(const Exception* E);
+
+  TForm* MainForm() const { return FMainForm; }
+  String Title() const;
+
+private:
+  void AddForm(TForm* Form);
+  void RemoveForm(TForm* Form);
+
+  TForm* FMainForm = nullptr;
+  bool FTerminated = false;
+  bool FInitialized = false;
+};
+
+extern TApplication* Application;
+
+class TScreen {
+public:
+  // Of the primary screen, in device pixels.
+  int Width() const;
+  int Height() const;
+};
+
+extern TScreen* Screen;
+
+template <class Form>
+void TForm::ApplyResource(const TFormResource<Form>& R) {
+  Name = R.Name;
+  Left = R.Left;
+  Top = R.Top;
+  Width = R.Width;
+  Height = R.Height;
+  SetCaption(R.Caption);
+  Color = R.Color;
+  Font = R.Font;
+  KeyPreview = R.KeyPreview;
+  OldCreateOrder = R.OldCreateOrder;
+  if (R.OnKeyDown)
+    OnKeyDown = [this, handler = R.OnKeyDown](TObject* Sender, WORD& Key, TShiftState Shift) {
+      (static_cast<Form*>(this)->*handler)(Sender, Key, Shift);
+    };
+  PixelsPerInch = R.PixelsPerInch;
+  TextHeight = R.TextHeight;
+}
+
+template <class T>
+void TApplication::CreateForm(T*& Reference) {
+  Initialize();
+  T* form = new T(this);
+  Reference = form;
+  AddForm(form);
+  if constexpr (requires { T::Resource; })
+    form->ApplyResource(T::Resource);
+  try {
+    static_cast<TForm*>(form)->Construct();
+  } catch (...) {
+    Reference = nullptr;
+    RemoveForm(form);
+    delete form;
+    throw;
+  }
+}

@@ -1,0 +1,130 @@
+#include <QApplication>
+#include <QScreen>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "../dialogs.h"
+#include "form_window.h"
+
+TApplication* Application = new TApplication;
+static TScreen gScreen;
+TScreen* Screen = &gScreen;
+
+namespace {
+
+std::unique_ptr<QApplication> gQt;
+std::exception_ptr gDeferred;
+
+struct StartupMessage {
+  QtMsgType Type;
+  QByteArray Category;
+  QString Text;
+};
+std::vector<StartupMessage> gStartupMessages;
+
+// Qt ends a start without a display with a fatal message and abort(). Say what
+// is wrong in one line instead and end with 1.
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    gStartupMessages.push_back({type, context.category, text});
+    return;
+  }
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  if (platform && *platform && QByteArray(platform) != "xcb")
+    std::fprintf(stderr, "%s: cannot start the windowing platform \"%s\"\n", program_invocation_short_name, platform);
+  else if (!display || !*display)
+    std::fprintf(stderr, "%s: no display: DISPLAY is not set\n", program_invocation_short_name);
+  else
+    std::fprintf(stderr, "%s: cannot open display \"%s\"\n", program_invocation_short_name, display);
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
+}  // namespace
+
+namespace orvane::platform {
+
+void DeferException(std::exception_ptr Error) {
+  if (!gDeferred) gDeferred = Error;
+  QCoreApplication::exit(1);
+}
+
+}  // namespace orvane::platform
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // The forms hold windows and contexts of the Qt application: they go first.
+  FMainForm = nullptr;
+  DestroyComponents();
+  gQt.reset();
+}
+
+void TApplication::Initialize() {
+  if (FInitialized) return;
+  FInitialized = true;
+  // The program takes no options: Qt sees the program's name only.
+  static int argc = 1;
+  static char* argv[] = {program_invocation_short_name, nullptr};
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+  gQt = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  for (const StartupMessage& m : gStartupMessages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, m.Category.constData());
+    qt_message_output(m.Type, context, m.Text);
+  }
+  gStartupMessages.clear();
+  // The main form's close ends the loop; a closing message box must not.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::AddForm(TForm* Form) {
+  if (!FMainForm) FMainForm = Form;
+}
+
+void TApplication::RemoveForm(TForm* Form) {
+  if (FMainForm == Form) FMainForm = nullptr;
+}
+
+void TApplication::Run() {
+  if (FMainForm) {
+    FMainForm->Show();
+    if (!FTerminated && !gDeferred) QApplication::exec();
+  }
+  if (std::exception_ptr error = std::exchange(gDeferred, nullptr)) std::rethrow_exception(error);
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+String TApplication::Title() const {
+  return gQt ? QGuiApplication::applicationDisplayName().toStdString() : String(program_invocation_short_name);
+}
+
+void TApplication::ShowException(const Exception* E) {
+  const String text = E ? E->Message() : String();
+  std::fprintf(stderr, "%s: %s\n", Title().c_str(), text.empty() ? "an exception ended the program" : text.c_str());
+  if (gQt) MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+}
+
+int TScreen::Width() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? int(std::lround(screen->geometry().width() * screen->devicePixelRatio())) : 0;
+}
+
+int TScreen::Height() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? int(std::lround(screen->geometry().height() * screen->devicePixelRatio())) : 0;
+}
+
+void PostQuitMessage(int ExitCode) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    QMetaObject::invokeMethod(app, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,57 @@
+#include <QMessageBox>
+#include <QWindow>
+
+#include "../dialogs.h"
+#include "form_window.h"
+
+namespace {
+
+int RunBox(QMessageBox& box, HWND owner) {
+  if (owner) {
+    box.winId();  // gives the box its window, which the owner then holds
+    box.windowHandle()->setTransientParent(orvane::platform::FormWindow::FromHandle(owner));
+  }
+  return box.exec();
+}
+
+QMessageBox::Icon IconOf(UINT type) {
+  switch (type & 0xF0) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+QMessageBox::StandardButtons ButtonsOf(UINT type) {
+  switch (type & 0x0F) {
+    case MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    default: return QMessageBox::Ok;
+  }
+}
+
+int ResultOf(int button) {
+  switch (button) {
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDOK;
+  }
+}
+
+}  // namespace
+
+void ShowMessage(const String& Msg) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Msg),
+                  QMessageBox::Ok);
+  RunBox(box, nullptr);
+}
+
+int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {
+  QMessageBox box(IconOf(Type), QString::fromUtf8(Caption ? Caption : "Error"), QString::fromUtf8(Text ? Text : ""),
+                  ButtonsOf(Type));
+  return ResultOf(RunBox(box, Owner));
+}

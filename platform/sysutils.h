@@ -1,0 +1,22 @@
+// Text, numbers as text, and the exception class of the program.
+#pragma once
+
+#include <exception>
+#include <string>
+
+// UTF-8 text.
+using String = std::string;
+
+class Exception : public std::exception {
+public:
+  explicit Exception(String Msg) : FMessage(std::move(Msg)) {}
+  const String& Message() const { return FMessage; }
+  const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+  String FMessage;
+};
+
+// Shortest general form with up to 15 significant digits: 11 -> "11",
+// 0.3f -> "0.300000011920929", 6.59e-7 -> "6.59E-7". The separator is '.'.
+String FloatToStr(long double Value);

@@ -1,0 +1,351 @@
+#include "Orvane.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "../platform/dialogs.h"
+
+namespace {
+
+String TextOf(const GLubyte* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+
+struct GlColour {
+  GLfloat r, g, b;
+};
+
+// The low three bytes; a system colour's top byte is ignored, not looked up.
+GlColour GlColourOf(TColor c) {
+  return {GLfloat(c & 0xFF) / 255.0f, GLfloat((c >> 8) & 0xFF) / 255.0f, GLfloat((c >> 16) & 0xFF) / 255.0f};
+}
+
+// One turn off or on, once: a sum of 720 or more stays at 360 or more.
+float FoldOnce(float angle) {
+  if (angle >= 360) angle -= 360;
+  if (angle < 0) angle += 360;
+  return angle;
+}
+
+}  // namespace
+
+int Sign(double X) { return X > 0 ? 1 : X < 0 ? -1 : 0; }
+
+TOrvane::TOrvane(TComponent* AOwner) : TForm(AOwner) {}
+
+// Runs once the object is of its final class, so that SetupLights and
+// DrawScene reach the derived form already here.
+void TOrvane::Construct() {
+  TForm::Construct();
+  FTimer = new TTimer(this);
+  FTimer->SetEnabled(false);
+  FTimer->SetInterval(10);
+  FTimer->SetOnTimer([this](TObject* Sender) { FreeRotationStep(Sender); });
+
+  FDeviceContext = GetDC(GetHandle());
+  if (!SetupPixelFormat(FDeviceContext)) ShowMessage("Nie udało się ustalić formatu pikseli");
+  FRenderingContext = wglCreateContext(FDeviceContext);
+  if (!FRenderingContext) ShowMessage("Nie udało się pobrać uchwytu kontekstu grafiki");
+  if (!wglMakeCurrent(FDeviceContext, FRenderingContext)) ShowMessage("Inicjacja grafiki OpenGL nie powiodła się");
+  ApplyProjection();
+  SetCaption("Orvane, OpenGL " + TextOf(glGetString(GL_VERSION)));
+}
+
+TOrvane::~TOrvane() {
+  wglMakeCurrent(nullptr, nullptr);
+  wglDeleteContext(FRenderingContext);
+  ReleaseDC(HandleAllocated() ? GetHandle() : nullptr, FDeviceContext);
+  PostQuitMessage(0);
+}
+
+bool TOrvane::SetupPixelFormat(HDC DC) {
+  PIXELFORMATDESCRIPTOR request{};
+  request.nSize = sizeof request;
+  request.nVersion = 1;
+  request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  request.iPixelType = PFD_TYPE_RGBA;
+  request.cColorBits = 32;
+  request.cDepthBits = 16;
+  request.iLayerType = PFD_MAIN_PLANE;
+  const int format = ChoosePixelFormat(DC, &request);
+  if (format == 0) return false;
+  return SetPixelFormat(DC, format, &request) == TRUE;
+}
+
+// ---- properties
+
+void TOrvane::SetKolorTla(TColor Value) {
+  FKolorTla = Value;
+  RenderFrame();
+}
+
+void TOrvane::SetNatezenieSwiatlaOtoczenia(float Value) {
+  if (!(Value >= 0)) Value = 0;  // NaN too
+  if (Value > 1) Value = 1;
+  FNatezenieSwiatlaOtoczenia = Value;
+  if (ShowStatus)
+    SetCaption("Natezenie oswietlenia otoczenia: " + std::to_string(int(100.0 * FNatezenieSwiatlaOtoczenia)) + "%");
+  SetupLighting();
+  RenderFrame();
+}
+
+bool TOrvane::GetMgla() { return glIsEnabled(GL_FOG) != 0; }
+
+void TOrvane::SetMgla(bool Value) {
+  if (Value)
+    glEnable(GL_FOG);
+  else
+    glDisable(GL_FOG);
+  RenderFrame();
+}
+
+// ---- projection and lighting
+
+void TOrvane::ApplyProjection() {
+  const int width = ClientWidth();
+  const int height = ClientHeight();
+  glViewport(0, 0, width, height);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  // Height over width; a zero width (a minimised window) is taken like a zero
+  // height: the frustum is flat, GL refuses it and the identity stays.
+  const float aspect = width != 0 ? float(double(height) / width) : 0.0f;
+  glFrustum(-0.1, 0.1, -0.1 * aspect, 0.1 * aspect, 0.3, 100.0);
+  glMatrixMode(GL_MODELVIEW);  // not reset: each frame loads its own
+  glEnable(GL_DEPTH_TEST);
+  SetupLighting();
+}
+
+void TOrvane::SetupLighting() {
+  const GLfloat ambient[4] = {FNatezenieSwiatlaOtoczenia, FNatezenieSwiatlaOtoczenia, FNatezenieSwiatlaOtoczenia, 1.0f};
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  SetupLights();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const GLfloat fogColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glFogfv(GL_FOG_COLOR, fogColour);
+  glFogf(GL_FOG_START, 0.0f);
+  glFogf(GL_FOG_END, 100.0f);
+  glFogf(GL_FOG_MODE, GL_LINEAR);
+}
+
+// ---- frame
+
+void TOrvane::RenderFrame() {
+  const GlColour background = GlColourOf(FKolorTla);
+  glClearColor(background.r, background.g, background.b, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  if (FNieruchomyPokoj) {
+    // Before the camera: the room stays in eye coordinates.
+    const GlColour room = GlColourOf(FNieruchomyPokoj_Kolor);
+    glColor3f(room.r, room.g, room.b);
+    DrawRoom(3.0f, 24.9f);
+  }
+  gluLookAt(0, 0, FR, 0, 0, 0, 0, 1, 0);
+  if (ShowAxes) {
+    glColor3ub(255, 255, 255);
+    DrawAxes(1.0f);
+  }
+  glTranslatef(FX + FDragX, FY + FDragY, 0);
+  glRotatef(FPhi + FDragPhi, 0, 1, 0);
+  glRotatef(FTheta + FDragTheta, 1, 0, 0);
+  if (FTeksturowanie) glEnable(GL_TEXTURE_2D);
+  DrawScene();
+  glDisable(GL_TEXTURE_2D);
+  if (ShowAxes) {
+    glColor3ub(100, 100, 255);
+    DrawAxes(1.0f);
+  }
+  glFlush();
+  SwapBuffers(FDeviceContext);
+}
+
+void TOrvane::DrawAxes(float Length) {
+  glBegin(GL_LINES);
+  glVertex3f(0, 0, 0);
+  glVertex3f(Length, 0, 0);
+  glVertex3f(0, 0, 0);
+  glVertex3f(0, Length, 0);
+  glVertex3f(0, 0, 0);
+  glVertex3f(0, 0, Length);
+  glEnd();
+}
+
+// Five walls of a box open toward the viewer, normals pointing in.
+void TOrvane::DrawRoom(float H, float D) {
+  glBegin(GL_QUADS);
+  glNormal3f(0, 0, 1);  // back
+  glVertex3f(-H, -H, -D);
+  glVertex3f(-H, H, -D);
+  glVertex3f(H, H, -D);
+  glVertex3f(H, -H, -D);
+  glNormal3f(1, 0, 0);  // left
+  glVertex3f(-H, -H, -D);
+  glVertex3f(-H, H, -D);
+  glVertex3f(-H, H, 0);
+  glVertex3f(-H, -H, 0);
+  glNormal3f(-1, 0, 0);  // right
+  glVertex3f(H, -H, -D);
+  glVertex3f(H, H, -D);
+  glVertex3f(H, H, 0);
+  glVertex3f(H, -H, 0);
+  glNormal3f(0, -1, 0);  // top
+  glVertex3f(-H, H, -D);
+  glVertex3f(H, H, -D);
+  glVertex3f(H, H, 0);
+  glVertex3f(-H, H, 0);
+  glNormal3f(0, 1, 0);  // floor
+  glVertex3f(-H, -H, -D);
+  glVertex3f(H, -H, -D);
+  glVertex3f(H, -H, 0);
+  glVertex3f(-H, -H, 0);
+  glEnd();
+}
+
+// ---- window events and commands
+
+void TOrvane::WndProc(TMessage& Message) {
+  TForm::WndProc(Message);
+  switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_SIZING:
+      ApplyProjection();
+      RenderFrame();
+      break;
+    case WM_PAINT:
+      RenderFrame();
+      break;
+    case WM_KEYDOWN:
+      switch (Message.WParam) {
+        case VK_RETURN: ToggleMaximized(); break;
+        case VK_ESCAPE: Close(); break;
+        case VK_F1: ShowAbout(); break;
+      }
+      break;
+    case WM_SYSCOMMAND:
+      switch (Message.WParam & 0xFFF0) {
+        case SC_MAXIMIZE: FMaximized = true; break;
+        case SC_RESTORE: FMaximized = false; break;
+      }
+      break;
+  }
+  if (FObslugaMyszy && Message.Msg >= WM_MOUSEFIRST && Message.Msg <= WM_MOUSEWHEEL) HandleMouse(Message);
+}
+
+void TOrvane::ToggleMaximized() {
+  FMaximized = !FMaximized;
+  ShowWindow(GetHandle(), FMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
+  ApplyProjection();
+}
+
+void TOrvane::ShowAbout() {
+  const String text = "Orvane 1.1\n\n"
+                      "OpenGL, wersja " + TextOf(glGetString(GL_VERSION)) + "\n" +
+                      "GLU, wersja " + TextOf(gluGetString(GLU_VERSION));
+  MessageBoxA(GetHandle(), text.c_str(), "TOrvane", MB_ICONINFORMATION);
+}
+
+// ---- mouse camera
+
+void TOrvane::HandleMouse(const TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_MOUSEMOVE: {
+      // 16-bit fields: beyond the screen they stand for negative positions.
+      int x = LOWORD(Message.LParam);
+      int y = HIWORD(Message.LParam);
+      if (x > Screen->Width()) x -= 65536;
+      if (y > Screen->Height()) y -= 65536;
+      const int dx = x - FMouseDownX;
+      const int dy = y - FMouseDownY;
+      if (Message.WParam == MK_LBUTTON) {
+        FDragPhi = float(dx / 5.0);
+        FDragTheta = float(dy / 5.0);
+        FMouseSpeedX = float(x - FLastMouseX);
+        FMouseSpeedY = float(y - FLastMouseY);
+        FLastMouseX = x;
+        FLastMouseY = y;
+        if (ShowStatus) ShowCameraStatus();
+        RenderFrame();
+      } else if (Message.WParam == MK_RBUTTON) {
+        FDragX = float(dx / 75.0);
+        FDragY = float(-dy / 75.0);
+        if (ShowStatus) ShowCameraStatus();
+        RenderFrame();
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+      FMouseDownX = LOWORD(Message.LParam);
+      FMouseDownY = HIWORD(Message.LParam);
+      FLastMouseX = FMouseDownX;
+      FLastMouseY = FMouseDownY;
+      FMouseSpeedX = 0;
+      FMouseSpeedY = 0;
+      FTimer->SetEnabled(false);
+      break;
+    case WM_LBUTTONUP:
+      FPhi = FoldOnce(FPhi + FDragPhi);
+      FTheta = FoldOnce(FTheta + FDragTheta);
+      FDragPhi = 0;
+      FDragTheta = 0;
+      if (FSwobodneObroty && (FMouseSpeedX != 0 || FMouseSpeedY != 0)) FTimer->SetEnabled(true);
+      break;
+    case WM_RBUTTONUP:
+      FX = FX + FDragX;
+      FY = FY + FDragY;
+      FDragX = 0;
+      FDragY = 0;
+      break;
+    case WM_MOUSEWHEEL: {
+      const SHORT delta = GET_WHEEL_DELTA_WPARAM(Message.WParam);
+      if (delta == 0) break;
+      const int s = delta > 0 ? 1 : -1;  // one step whatever the number of notches
+      FR = float((s / 10.0 + 1) * FR);
+      if (ShowStatus) ShowCameraStatus();
+      RenderFrame();
+      break;
+    }
+  }
+}
+
+void TOrvane::ShowCameraStatus() {
+  float p = FPhi + FDragPhi;
+  const float t = FTheta + FDragTheta;
+  p = FoldOnce(FoldOnce(p));
+  const float phi = float(std::floor(double(p) + 0.5));
+  const float theta = float(std::floor(double(t) + 0.5));
+  SetCaption("Kamera: R=" + FloatToStr(FR) + ", Phi=" + FloatToStr(phi) + ", Theta=" + FloatToStr(theta) +
+             ", X=" + FloatToStr(FX + FDragX) + ", Y=" + FloatToStr(FY + FDragY));
+}
+
+// ---- free rotation
+
+void TOrvane::FreeRotationStep(TObject*) {
+  // The configured interval, not the time that passed: the picture turns at
+  // the rate the ticks really come.
+  const double interval = FTimer->Interval();
+  const double damping = FSwobodneObrotyWygaszanie;
+  FPhi = float(FPhi + interval * FMouseSpeedX * 0.01);
+  FTheta = float(FTheta + interval * FMouseSpeedY * 0.01);
+  RenderFrame();
+  if (!(damping > 0)) return;
+  float dX = float(Sign(FMouseSpeedX) * damping * interval * 0.01);
+  float dY = float(Sign(FMouseSpeedY) * damping * interval * 0.01);
+  // Never past zero: the last decrement takes a speed to 0 exactly.
+  if (std::fabs(FMouseSpeedX) < std::fabs(dX)) dX = FMouseSpeedX;
+  if (std::fabs(FMouseSpeedY) < std::fabs(dY)) dY = FMouseSpeedY;
+  FMouseSpeedX -= dX;
+  FMouseSpeedY -= dY;
+  if (std::fabs(double(FMouseSpeedX)) < 0.01 && std::fabs(double(FMouseSpeedY)) < 0.01) {
+    FMouseSpeedX = 0;
+    FMouseSpeedY = 0;
+    FTimer->SetEnabled(false);
+  }
+  if (ShowStatus)
+    SetCaption("Szybkosc obrotow: Phi=" + FloatToStr(FMouseSpeedX) + ", Theta=" + FloatToStr(FMouseSpeedY));
+}
