@@ -141,6 +141,7 @@ public:
   String Title() const;
 
 private:
+  friend class TForm;
   void AddForm(TForm* Form);
   void RemoveForm(TForm* Form);
 
@@ -192,7 +193,6 @@ void TApplication::CreateForm(T*& Reference) {
     static_cast<TForm*>(form)->Construct();
   } catch (...) {
     Reference = nullptr;
-    RemoveForm(form);
     delete form;
     throw;
   }

@@ -37,7 +37,9 @@ using orvane::platform::FormWindow;
 
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (Application) Application->RemoveForm(this);
+}
 
 HWND TForm::GetHandle() {
   if (!FWindow) FWindow = std::make_unique<FormWindow>(*this);

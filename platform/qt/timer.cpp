@@ -22,11 +22,13 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FClock(std::make_unique
 TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool Value) {
+  if (Value == FEnabled) return;  // enabling a running timer keeps its period
   FEnabled = Value;
   Update();
 }
 
 void TTimer::SetInterval(unsigned Value) {
+  if (Value == FInterval) return;
   FInterval = Value;
   Update();
 }

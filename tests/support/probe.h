@@ -1,0 +1,94 @@
+// Test access to forms: the view state of TOrvane, frame counts, the Qt window
+// behind a form, events sent through Qt, and GL read-back.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "demo/Unit1.h"
+#include "platform/qt/form_window.h"
+
+// Opens the protected state of a view form class to the tests and counts the
+// frames it draws.
+template <class Base>
+class Probe : public Base {
+public:
+  using Base::Base;
+  int Frames = 0;
+  void RenderFrame() override {
+    ++Frames;
+    Base::RenderFrame();
+  }
+
+  using Base::FDeviceContext;
+  using Base::FRenderingContext;
+  using Base::FMouseDownX;
+  using Base::FMouseDownY;
+  using Base::FPhi;
+  using Base::FTheta;
+  using Base::FR;
+  using Base::FDragPhi;
+  using Base::FDragTheta;
+  using Base::FX;
+  using Base::FY;
+  using Base::FDragX;
+  using Base::FDragY;
+  using Base::FLastMouseX;
+  using Base::FLastMouseY;
+  using Base::FMouseSpeedX;
+  using Base::FMouseSpeedY;
+  using Base::FTimer;
+  using Base::FMaximized;
+  using Base::ShowStatus;
+  using Base::ShowAxes;
+  using Base::ApplyProjection;
+  using Base::SetupLighting;
+  using Base::ShowCameraStatus;
+  using Base::FreeRotationStep;
+  using Base::ToggleMaximized;
+};
+
+using ProbeForm1 = Probe<TForm1>;
+
+// Creates a form through the application, as the program does.
+template <class T>
+T* MakeForm() {
+  T* form = nullptr;
+  Application->CreateForm(form);
+  return form;
+}
+
+inline QWindow* WindowOf(TForm& form) { return orvane::platform::FormWindow::FromHandle(form.GetHandle()); }
+
+// Handles events for about `ms` milliseconds, or until `done` holds.
+inline bool Pump(int ms, const std::function<bool()>& done = {}) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (done && done()) return true;
+  }
+  return done ? done() : true;
+}
+
+inline std::array<float, 16> GetMatrix(GLenum which) {
+  std::array<float, 16> m{};
+  glGetFloatv(which, m.data());
+  return m;
+}
+
+// RGB rows of the current read buffer, bottom row first.
+inline std::vector<unsigned char> ReadPixels(int width, int height, GLenum buffer = GL_BACK) {
+  std::vector<unsigned char> pixels(size_t(width) * height * 3);
+  glReadBuffer(buffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
