@@ -1,0 +1,14 @@
+# The headers a program built on Orvane includes, relative to the source root.
+# They install under include/orvane/ with the same relative paths, so that
+# their own relative includes ("../platform/forms.h") keep working there.
+# Everything else under platform/ (qt/, fault_injection.h) stays private.
+set(ORVANE_PUBLIC_HEADERS
+  view/Orvane.h
+  platform/classes.h
+  platform/dialogs.h
+  platform/entry.h
+  platform/forms.h
+  platform/sysutils.h
+  platform/timer.h
+  platform/win32.h
+)
