@@ -1,5 +1,5 @@
 // The program's entry: create the main form, run the loop, show what escapes.
-#include "../demo/Unit1.h"
+#include "demo/Unit1.h"  // through the include path, so a test can put its own form first
 #include "../platform/entry.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,10 @@ TScreen* Screen = &gScreen;
 
 namespace {
 
-std::unique_ptr<QApplication> gQt;
+// Never destroyed by a static destructor: Qt calls exit() from inside the loop
+// when the X connection breaks, and tearing the application down under its
+// live windows there crashes. TApplication's destructor frees it.
+std::unique_ptr<QApplication>& gQt = *new std::unique_ptr<QApplication>;
 std::exception_ptr gDeferred;
 
 struct StartupMessage {
@@ -111,7 +116,20 @@ String TApplication::Title() const {
 void TApplication::ShowException(const Exception* E) {
   const String text = E ? E->Message() : String();
   std::fprintf(stderr, "%s: %s\n", Title().c_str(), text.empty() ? "an exception ended the program" : text.c_str());
-  if (gQt) MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+  if (!gQt) return;
+  if (QThread::currentThread()->loopLevel() > 0) {  // called from inside a loop
+    MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  // By now a quit is pending (the destroyed form's quit message) or the loop
+  // was told to exit, and either closes a box at once. Drop the pending one and
+  // show the box from a fresh loop, which starts with no quit asked for.
+  QCoreApplication::removePostedEvents(gQt.get(), QEvent::MetaCall);
+  QTimer::singleShot(0, gQt.get(), [&] {
+    MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    QCoreApplication::exit(0);
+  });
+  QApplication::exec();
 }
 
 int TScreen::Width() const {

@@ -1,0 +1,142 @@
+// A failing step of the graphics set-up is reported with its own modal message
+// while the window is still hidden; construction goes on, and the form then
+// runs without a context: frames do nothing and nothing fails.
+#include <gtest/gtest.h>
+
+#include <QOpenGLContext>
+#include <cstdlib>
+
+#include "platform/fault_injection.h"
+#include "support/modal_watch.h"
+#include "support/probe.h"
+
+namespace {
+
+using orvane::platform::InjectSetupFault;
+using orvane::platform::SetupFault;
+
+const std::string kFormat = "Nie udało się ustalić formatu pikseli";
+const std::string kContext = "Nie udało się pobrać uchwytu kontekstu grafiki";
+const std::string kCurrent = "Inicjacja grafiki OpenGL nie powiodła się";
+const std::string kNoVersionCaption = "Orvane, OpenGL ,   F1 - Pomoc";
+
+bool DisplayWithoutGl() { return std::getenv("QT_XCB_GL_INTEGRATION") != nullptr; }
+
+std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
+  std::vector<std::string> texts;
+  for (const SeenBox& b : boxes) texts.push_back(b.Text);
+  return texts;
+}
+
+// Frames, property writes and window messages on a form without a current
+// context: none may fail, and none may leave a context current.
+void ExerciseWithoutContext(ProbeForm1& form) {
+  const int frames = form.Frames;
+  EXPECT_NO_THROW({
+    form.SetKolorTla(TColor(0x0000FF));
+    form.SetMgla(true);
+    form.SetNatezenieSwiatlaOtoczenia(0.5f);
+    form.Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300));
+    form.Perform(WM_PAINT, 0, 0);
+    form.Show();
+    Pump(200, [&] { return form.Frames > frames + 4; });
+  });
+  EXPECT_GT(form.Frames, frames + 4) << "the shown window draws frames as usual";
+  EXPECT_FALSE(form.GetMgla()) << "fog reads off without a context";
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+}
+
+struct FaultCase {
+  SetupFault Fault;
+  std::vector<std::string> Messages;
+};
+
+// A step after a failed one fails too when it needs what the failed one gave:
+// no context on a surface without a format, no current context without one.
+const FaultCase kFaults[] = {
+    {SetupFault::ChoosePixelFormat, {kFormat, kContext, kCurrent}},
+    {SetupFault::SetPixelFormat, {kFormat, kContext, kCurrent}},
+    {SetupFault::CreateContext, {kContext, kCurrent}},
+    {SetupFault::MakeCurrent, {kCurrent}},
+};
+
+class SetupFailure : public testing::TestWithParam<FaultCase> {
+protected:
+  void SetUp() override {
+    if (DisplayWithoutGl()) GTEST_SKIP() << "needs a display with GL";
+  }
+  void TearDown() override { InjectSetupFault(SetupFault::None); }
+};
+
+TEST_P(SetupFailure, ShowsItsMessagesModallyOnTheHiddenWindowAndGoesOn) {
+  InjectSetupFault(GetParam().Fault);
+  ModalWatch watch;
+  ProbeForm1* form = MakeForm<ProbeForm1>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(TextsOf(watch.Boxes), GetParam().Messages);
+  for (const SeenBox& box : watch.Boxes) {
+    EXPECT_TRUE(box.Modal) << box.Text;
+    EXPECT_FALSE(box.FormWindowVisible) << box.Text;
+  }
+  EXPECT_EQ(form->Caption(), kNoVersionCaption);
+  EXPECT_FALSE(form->Visible());
+  InjectSetupFault(SetupFault::None);
+  ExerciseWithoutContext(*form);
+  EXPECT_EQ(watch.Boxes.size(), GetParam().Messages.size()) << "nothing reports later";
+  delete form;  // releases null or unused handles
+  ConsumeQuitMessage();
+}
+
+std::string FaultName(const testing::TestParamInfo<FaultCase>& info) {
+  static const char* const names[] = {"None", "ChoosePixelFormat", "SetPixelFormat", "CreateContext", "MakeCurrent"};
+  return names[int(info.param.Fault)];
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, SetupFailure, testing::ValuesIn(kFaults), FaultName);
+
+TEST(SetupFailure, NoneShowsNoMessage) {
+  if (DisplayWithoutGl()) GTEST_SKIP() << "needs a display with GL";
+  ModalWatch watch;
+  ProbeForm1* form = MakeForm<ProbeForm1>();
+  EXPECT_TRUE(watch.Boxes.empty());
+  EXPECT_NE(QOpenGLContext::currentContext(), nullptr);
+  delete form;
+  ConsumeQuitMessage();
+}
+
+class PlainView : public TOrvane {
+public:
+  using TOrvane::TOrvane;
+
+protected:
+  void DrawScene() override {}
+};
+
+TEST(SetupFailure, ViewCaptionEndsAtTheBlankWithoutAContext) {
+  if (DisplayWithoutGl()) GTEST_SKIP() << "needs a display with GL";
+  InjectSetupFault(SetupFault::MakeCurrent);
+  ModalWatch watch;
+  PlainView* view = MakeForm<PlainView>();
+  InjectSetupFault(SetupFault::None);
+  EXPECT_EQ(view->Caption(), "Orvane, OpenGL ");
+  EXPECT_EQ(WindowOf(*view)->title().toStdString(), "Orvane, OpenGL ");
+  delete view;
+  ConsumeQuitMessage();
+}
+
+// Run with QT_XCB_GL_INTEGRATION=none: the display itself offers no GL surface.
+TEST(DisplayWithoutGl, ShowsAllThreeMessagesInOrderAndRunsWithoutContext) {
+  if (!DisplayWithoutGl()) GTEST_SKIP() << "runs on a display without GL";
+  ModalWatch watch;
+  ProbeForm1* form = MakeForm<ProbeForm1>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(TextsOf(watch.Boxes), (std::vector<std::string>{kFormat, kContext, kCurrent}));
+  for (const SeenBox& box : watch.Boxes) EXPECT_FALSE(box.FormWindowVisible) << box.Text;
+  EXPECT_EQ(form->Caption(), kNoVersionCaption);
+  ExerciseWithoutContext(*form);
+  EXPECT_TRUE(form->Visible());
+  EXPECT_EQ(watch.Boxes.size(), 3u);
+  delete form;
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Catches the modal boxes that a piece of code opens: a timer, which keeps
+// ticking inside the box's own loop, records each box and closes it.
+#pragma once
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+#include <string>
+#include <vector>
+
+#include "platform/qt/form_window.h"
+
+// A destroyed view form posts a quit message; once handled, it would end every
+// modal loop started after it, as WM_QUIT does. Let a loop take it here.
+inline void ConsumeQuitMessage() {
+  QTimer stop;  // in case none is waiting; gone with this call
+  stop.setSingleShot(true);
+  QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+  stop.start(200);
+  QCoreApplication::exec();
+}
+
+struct SeenBox {
+  std::string Text;
+  bool Modal = false;
+  bool FormWindowVisible = false;  // some form's window was on screen meanwhile
+};
+
+class ModalWatch {
+public:
+  ModalWatch() {
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Check(); });
+    FTimer.start(20);
+  }
+  std::vector<SeenBox> Boxes;
+
+private:
+  void Check() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    SeenBox seen{box->text().toStdString(), box->isModal(), false};
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+      if (dynamic_cast<orvane::platform::FormWindow*>(w) && w->isVisible()) seen.FormWindowVisible = true;
+    Boxes.push_back(seen);
+    box->done(QMessageBox::Ok);
+  }
+  QTimer FTimer;
+};
