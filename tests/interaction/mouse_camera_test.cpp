@@ -1,0 +1,285 @@
+// The mouse camera through Qt's events: drags turn and pan from the press
+// point, releases commit and fold, the wheel zooms by one step, blocked moves
+// draw nothing, and the camera status text rounds and folds as shown.
+#include <gtest/gtest.h>
+
+#include "interaction/qt_input.h"
+#include "support/probe.h"
+
+namespace {
+
+using namespace input;
+
+class MouseCamera : public testing::Test {
+protected:
+  void SetUp() override {
+    form = MakeForm<ProbeForm1>();
+    w = WindowOf(*form);
+    form->Frames = 0;
+  }
+  void TearDown() override { delete form; }
+
+  ProbeForm1* form = nullptr;
+  QWindow* w = nullptr;
+};
+
+struct DragCase {
+  const char* name;
+  Qt::MouseButton button;
+  float a0, b0;  // committed before: FPhi, FTheta (left) or FX, FY (right)
+  QPoint from, to;
+  float dragA, dragB;  // in progress after the move
+  float endA, endB;    // committed after the release
+};
+
+const DragCase kDrags[] = {
+    {"left 100 right 50 down", Qt::LeftButton, 0, 0, {200, 200}, {300, 250}, 20, 10, 20, 10},
+    {"350 + 20 folds to 10", Qt::LeftButton, 350, 0, {200, 200}, {300, 200}, 20, 0, 10, 0},
+    {"340 + 20 is 360, folds to 0", Qt::LeftButton, 340, 0, {200, 200}, {300, 200}, 20, 0, 0, 0},
+    {"10 - 30 folds to 340", Qt::LeftButton, 10, 0, {300, 200}, {150, 200}, -30, 0, 340, 0},
+    {"780 + 20 = 800 folds once to 440", Qt::LeftButton, 780, 0, {200, 200}, {300, 200}, 20, 0, 440, 0},
+    {"theta -355 - 10 folds once to -5", Qt::LeftButton, 0, -355, {200, 300}, {200, 250}, 0, -10, 0, -5},
+    {"right 150 right 75 up", Qt::RightButton, 0, 0, {200, 200}, {350, 125}, 2, 1, 2, 1},
+    {"right drag adds to the pan", Qt::RightButton, 1, -1, {200, 200}, {125, 350}, -1, -2, 0, -3},
+};
+
+TEST_F(MouseCamera, DragOffsetsFromThePressPointAndTheReleaseCommitsAndFolds) {
+  for (const DragCase& c : kDrags) {
+    SCOPED_TRACE(c.name);
+    const bool left = c.button == Qt::LeftButton;
+    float& a = left ? form->FPhi : form->FX;
+    float& b = left ? form->FTheta : form->FY;
+    float& da = left ? form->FDragPhi : form->FDragX;
+    float& db = left ? form->FDragTheta : form->FDragY;
+    a = c.a0;
+    b = c.b0;
+    form->Frames = 0;
+
+    Press(w, c.from, c.button);
+    EXPECT_EQ(form->Frames, 0) << "a press draws nothing";
+    Move(w, c.to, c.button);
+    EXPECT_FLOAT_EQ(da, c.dragA);
+    EXPECT_FLOAT_EQ(db, c.dragB);
+    EXPECT_EQ(form->Frames, 1);
+    Release(w, c.to, c.button);
+    EXPECT_FLOAT_EQ(a, c.endA);
+    EXPECT_FLOAT_EQ(b, c.endB);
+    EXPECT_EQ(da, 0.0f);
+    EXPECT_EQ(db, 0.0f);
+    EXPECT_EQ(form->Frames, 1) << "a release draws nothing";
+
+    form->FTimer->SetEnabled(false);
+    form->FPhi = form->FTheta = form->FX = form->FY = 0;
+  }
+}
+
+// Positions as 16-bit fields: left of or above the client area Qt reports
+// negative coordinates, which reach the view as 65536 + x.
+TEST_F(MouseCamera, MovePositionsBeyondTheScreenAreNegative) {
+  const int sw = Screen->Width();
+  const int sh = Screen->Height();
+  struct Case {
+    const char* name;
+    QPoint from, to;
+    float phi, theta;
+  };
+  const Case cases[] = {
+      {"x field 65535 is -1", {10, 10}, {-1, 10}, -11 / 5.0f, 0},
+      {"x field 65526 is -10", {10, 10}, {-10, 10}, -4, 0},
+      {"x equal to the screen width stays positive", {sw - 50, 10}, {sw, 10}, 10, 0},
+      {"x one past the screen width wraps", {10, 10}, {sw + 1, 10}, float((sw + 1 - 65536 - 10) / 5.0), 0},
+      {"y field 65535 is -1", {10, 10}, {10, -1}, 0, -11 / 5.0f},
+      {"y equal to the screen height stays positive", {10, sh - 50}, {10, sh}, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(w, c.from, Qt::LeftButton);
+    Move(w, c.to, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(form->FDragPhi, c.phi);
+    EXPECT_FLOAT_EQ(form->FDragTheta, c.theta);
+    Release(w, c.to, Qt::LeftButton);
+    form->FTimer->SetEnabled(false);
+    form->FPhi = form->FTheta = 0;
+  }
+}
+
+TEST_F(MouseCamera, MovesWithOtherButtonsOrModifiersChangeAndDrawNothing) {
+  struct Case {
+    const char* name;
+    Qt::MouseButtons held;
+    Qt::KeyboardModifiers mods;
+  };
+  const Case cases[] = {
+      {"left with Shift", Qt::LeftButton, Qt::ShiftModifier},
+      {"left with Ctrl", Qt::LeftButton, Qt::ControlModifier},
+      {"right with Shift", Qt::RightButton, Qt::ShiftModifier},
+      {"right with Ctrl", Qt::RightButton, Qt::ControlModifier},
+      {"both buttons", Qt::LeftButton | Qt::RightButton, Qt::NoModifier},
+      {"left and middle", Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier},
+      {"middle", Qt::MiddleButton, Qt::NoModifier},
+      {"extra button", Qt::XButton1, Qt::NoModifier},
+      {"no button", Qt::NoButton, Qt::NoModifier},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(w, {200, 200}, Qt::LeftButton);
+    form->Frames = 0;
+    Move(w, {300, 260}, c.held, c.mods);
+    EXPECT_EQ(form->Frames, 0);
+    EXPECT_EQ(form->FDragPhi, 0.0f);
+    EXPECT_EQ(form->FDragTheta, 0.0f);
+    EXPECT_EQ(form->FDragX, 0.0f);
+    EXPECT_EQ(form->FDragY, 0.0f);
+    EXPECT_EQ(form->FMouseSpeedX, 0.0f);
+    EXPECT_EQ(form->FLastMouseX, 200);
+    Release(w, {300, 260}, Qt::LeftButton);
+    EXPECT_FALSE(form->FTimer->Enabled());
+  }
+  // Alt is not in the move's state: the drag goes on.
+  Press(w, {200, 200}, Qt::LeftButton);
+  Move(w, {300, 200}, Qt::LeftButton, Qt::AltModifier);
+  EXPECT_FLOAT_EQ(form->FDragPhi, 20);
+}
+
+TEST_F(MouseCamera, OffsetsAreRecomputedAndTheSpeedIsTheLastStep) {
+  Press(w, {100, 100}, Qt::LeftButton);
+  Move(w, {110, 105}, Qt::LeftButton);
+  EXPECT_EQ(form->FMouseSpeedX, 10.0f);
+  EXPECT_EQ(form->FMouseSpeedY, 5.0f);
+  Move(w, {130, 105}, Qt::LeftButton);
+  EXPECT_EQ(form->FMouseSpeedX, 20.0f);
+  EXPECT_EQ(form->FMouseSpeedY, 0.0f);
+  EXPECT_FLOAT_EQ(form->FDragPhi, 6);
+  Move(w, {100, 100}, Qt::LeftButton);
+  EXPECT_EQ(form->FDragPhi, 0.0f) << "back at the press point the offset is 0 exactly";
+  EXPECT_EQ(form->FDragTheta, 0.0f);
+  EXPECT_EQ(form->Frames, 3) << "one frame per drag step";
+  Move(w, {100, 100}, Qt::LeftButton);
+  EXPECT_EQ(form->FMouseSpeedX, 0.0f);
+  EXPECT_EQ(form->FMouseSpeedY, 0.0f);
+  Release(w, {100, 100}, Qt::LeftButton);
+  EXPECT_FALSE(form->FTimer->Enabled()) << "the last step was 0";
+
+  // The other button's press moves the origin of the drag in progress.
+  Press(w, {100, 100}, Qt::LeftButton);
+  Move(w, {200, 100}, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(form->FDragPhi, 20);
+  Press(w, {200, 100}, Qt::RightButton, Qt::LeftButton);
+  Release(w, {200, 100}, Qt::RightButton, Qt::LeftButton);
+  Move(w, {250, 100}, Qt::LeftButton);
+  EXPECT_FLOAT_EQ(form->FDragPhi, 10);
+  Release(w, {250, 100}, Qt::LeftButton);
+}
+
+TEST_F(MouseCamera, WheelZoomsOneStepPerEvent) {
+  struct Case {
+    const char* name;
+    QPoint angle;
+    float r;
+    int frames;
+  };
+  const Case cases[] = {
+      {"one notch away", {0, 120}, 11, 1},
+      {"one notch toward", {0, -120}, 9, 1},
+      {"two notches in one event: one step", {0, 240}, 11, 1},
+      {"three notches toward", {0, -360}, 9, 1},
+      {"a fine delta", {0, 1}, 11, 1},
+      {"no delta", {0, 0}, 10, 0},
+      {"horizontal wheel", {120, 0}, 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->FR = 10;
+    form->Frames = 0;
+    Wheel(w, c.angle);
+    EXPECT_EQ(form->FR, c.r);
+    EXPECT_EQ(form->Frames, c.frames);
+  }
+}
+
+TEST_F(MouseCamera, WheelLeavesAFreeRotationRunning) {
+  Drag(w, Qt::LeftButton, {100, 100}, {110, 100});
+  ASSERT_TRUE(form->FTimer->Enabled());
+  Wheel(w, {0, 120});
+  EXPECT_TRUE(form->FTimer->Enabled());
+}
+
+TEST_F(MouseCamera, CameraStatusRoundsHalvesUpAndFoldsPhiTwice) {
+  form->ShowStatus = true;
+  struct Case {
+    float phi, dragPhi, theta, dragTheta;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {359.5f, 0, 0, 0, "Kamera: R=10, Phi=360, Theta=0, X=0, Y=0"},
+      {359.4f, 0, 0, 0, "Kamera: R=10, Phi=359, Theta=0, X=0, Y=0"},
+      {350, 20, 0, 0, "Kamera: R=10, Phi=10, Theta=0, X=0, Y=0"},
+      {725, 0, 0, 0, "Kamera: R=10, Phi=5, Theta=0, X=0, Y=0"},
+      {-400, 0, 0, 0, "Kamera: R=10, Phi=320, Theta=0, X=0, Y=0"},
+      {0, 0, 370.2f, 0, "Kamera: R=10, Phi=0, Theta=370, X=0, Y=0"},
+      {0, 0, -0.5f, 0, "Kamera: R=10, Phi=0, Theta=0, X=0, Y=0"},
+      {0, 0, -1, -0.5f, "Kamera: R=10, Phi=0, Theta=-1, X=0, Y=0"},
+  };
+  for (const Case& c : cases) {
+    form->FPhi = c.phi;
+    form->FDragPhi = c.dragPhi;
+    form->FTheta = c.theta;
+    form->FDragTheta = c.dragTheta;
+    form->ShowCameraStatus();
+    EXPECT_EQ(form->Caption(), c.caption);
+  }
+  form->FPhi = form->FDragPhi = form->FTheta = form->FDragTheta = 0;
+
+  // Drag and wheel steps write it; presses and releases do not.
+  Press(w, {200, 200}, Qt::RightButton);
+  Move(w, {350, 125}, Qt::RightButton);
+  EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=0, Theta=0, X=2, Y=1");
+  Release(w, {350, 125}, Qt::RightButton);
+  Press(w, {200, 200}, Qt::LeftButton);
+  Move(w, {300, 250}, Qt::LeftButton);
+  EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=20, Theta=10, X=2, Y=1");
+  form->SetCaption("unchanged");
+  Release(w, {300, 250}, Qt::LeftButton);
+  EXPECT_EQ(form->Caption(), "unchanged");
+  form->FTimer->SetEnabled(false);
+  Wheel(w, {0, 120});
+  EXPECT_EQ(form->Caption(), "Kamera: R=11, Phi=20, Theta=10, X=2, Y=1");
+}
+
+TEST_F(MouseCamera, WithoutShowStatusTheCaptionIsLeftAlone) {
+  const String caption = form->Caption();
+  Drag(w, Qt::LeftButton, {100, 100}, {150, 120});
+  Drag(w, Qt::RightButton, {100, 100}, {150, 120});
+  Wheel(w, {0, -120});
+  EXPECT_EQ(form->Caption(), caption);
+}
+
+TEST_F(MouseCamera, WithMouseHandlingOffNothingReactsAndAPendingOffsetStays) {
+  Press(w, {100, 100}, Qt::LeftButton);
+  Move(w, {200, 100}, Qt::LeftButton);
+  ASSERT_FLOAT_EQ(form->FDragPhi, 20);
+  form->SetObslugaMyszy(false);
+  form->Frames = 0;
+  Move(w, {300, 100}, Qt::LeftButton);
+  Release(w, {300, 100}, Qt::LeftButton);
+  Press(w, {10, 10}, Qt::RightButton);
+  Move(w, {100, 10}, Qt::RightButton);
+  Release(w, {100, 10}, Qt::RightButton);
+  Wheel(w, {0, 120});
+  EXPECT_EQ(form->Frames, 0);
+  EXPECT_FLOAT_EQ(form->FDragPhi, 20);
+  EXPECT_EQ(form->FPhi, 0.0f);
+  EXPECT_EQ(form->FDragX, 0.0f);
+  EXPECT_EQ(form->FR, 10.0f);
+  EXPECT_EQ(form->FMouseDownX, 100);
+  EXPECT_FALSE(form->FTimer->Enabled());
+
+  // The pending turn is still drawn: the model-view matrix of the next frame
+  // holds the 20 degrees about y.
+  form->RenderFrame();
+  const auto m = GetMatrix(GL_MODELVIEW_MATRIX);
+  EXPECT_NEAR(m[0], std::cos(20 * M_PI / 180), 1e-5);
+  EXPECT_NEAR(m[8], std::sin(20 * M_PI / 180), 1e-5);
+}
+
+}  // namespace
