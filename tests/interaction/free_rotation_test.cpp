@@ -11,15 +11,8 @@ namespace {
 
 using namespace input;
 
-class FreeRotation : public testing::Test {
+class FreeRotation : public FormTest<ProbeForm1> {
 protected:
-  void SetUp() override {
-    form = MakeForm<ProbeForm1>();
-    w = WindowOf(*form);
-    form->Frames = 0;
-  }
-  void TearDown() override { delete form; }
-
   // A left drag whose last step is (dx, dy).
   void Flick(int dx, int dy) { Drag(w, Qt::LeftButton, {400, 200}, {400 + dx, 200 + dy}); }
   void Coast(float sx, float sy, float damping) {
@@ -29,9 +22,6 @@ protected:
     form->FTimer->SetEnabled(true);
   }
   void Tick() { form->FreeRotationStep(form->FTimer); }
-
-  ProbeForm1* form = nullptr;
-  QWindow* w = nullptr;
 };
 
 TEST_F(FreeRotation, AMovingReleaseStartsItAndAnyPressStopsIt) {

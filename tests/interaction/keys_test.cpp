@@ -79,18 +79,7 @@ const Key& KeyNamed(const char* name) {
   throw std::logic_error(name);
 }
 
-class Keys : public testing::Test {
-protected:
-  void SetUp() override {
-    form = MakeForm<KeyRecorder>();
-    w = WindowOf(*form);
-    form->Frames = 0;
-  }
-  void TearDown() override { delete form; }
-
-  KeyRecorder* form = nullptr;
-  QWindow* w = nullptr;
-};
+using Keys = FormTest<KeyRecorder>;
 
 TEST_F(Keys, TheLayerGivesEachPhysicalKeyItsVirtualKeyCode) {
   struct Case {

@@ -10,18 +10,7 @@ namespace {
 
 using namespace input;
 
-class MouseCamera : public testing::Test {
-protected:
-  void SetUp() override {
-    form = MakeForm<ProbeForm1>();
-    w = WindowOf(*form);
-    form->Frames = 0;
-  }
-  void TearDown() override { delete form; }
-
-  ProbeForm1* form = nullptr;
-  QWindow* w = nullptr;
-};
+using MouseCamera = FormTest<ProbeForm1>;
 
 struct DragCase {
   const char* name;

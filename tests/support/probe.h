@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,6 +67,22 @@ T* MakeForm() {
 }
 
 inline QWindow* WindowOf(TForm& form) { return orvane::platform::FormWindow::FromHandle(form.GetHandle()); }
+
+// A fresh form of class Form for each test, with its frame count at 0 once
+// construction is over.
+template <class Form>
+class FormTest : public testing::Test {
+protected:
+  void SetUp() override {
+    form = MakeForm<Form>();
+    w = WindowOf(*form);
+    form->Frames = 0;
+  }
+  void TearDown() override { delete form; }
+
+  Form* form = nullptr;
+  QWindow* w = nullptr;
+};
 
 // Handles events for about `ms` milliseconds, or until `done` holds.
 inline bool Pump(int ms, const std::function<bool()>& done = {}) {
