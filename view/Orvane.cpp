@@ -305,7 +305,10 @@ void TOrvane::HandleMouse(const TMessage& Message) {
       const SHORT delta = GET_WHEEL_DELTA_WPARAM(Message.WParam);
       if (delta == 0) break;
       const int s = delta > 0 ? 1 : -1;  // one step whatever the number of notches
-      FR = float((s / 10.0 + 1) * FR);
+      // A wheel spun on for long would take the distance to infinity or to 0,
+      // where no step leads back: the camera stays at the last usable one.
+      const float next = float((s / 10.0 + 1) * FR);
+      if (std::isnormal(next)) FR = next;
       if (ShowStatus) ShowCameraStatus();
       RenderFrame();
       break;
