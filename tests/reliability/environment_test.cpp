@@ -1,0 +1,373 @@
+// Faults of the environment and input at its edges, in the real Qt layer on a
+// real X server: set-up failures, degenerate window sizes, pointer fields at
+// the 16-bit edges, keys held and modified, boxes over boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "platform/fault_injection.h"
+#include "reliability/xinput.h"
+#include "support/probe.h"
+
+namespace {
+
+using orvane::platform::InjectSetupFault;
+using orvane::platform::SetupFault;
+
+const std::string kPixelFormat = "Nie udało się ustalić formatu pikseli";
+const std::string kContext = "Nie udało się pobrać uchwytu kontekstu grafiki";
+const std::string kMakeCurrent = "Inicjacja grafiki OpenGL nie powiodła się";
+
+// Records the text of every modal message box and dismisses it, also while
+// construction waits inside the box's own loop.
+class BoxWatcher {
+public:
+  BoxWatcher() {
+    FTimer.setInterval(10);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        Texts.push_back(box->text().toStdString());
+        box->done(QMessageBox::Ok);
+      }
+    });
+    FTimer.start();
+  }
+  std::vector<std::string> Texts;
+
+private:
+  QTimer FTimer;
+};
+
+bool Finite(const std::array<float, 16>& m) {
+  for (float v : m)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+bool CameraFinite(ProbeForm1& f) {
+  for (float v : {f.FPhi, f.FTheta, f.FR, f.FX, f.FY, f.FDragPhi, f.FDragTheta, f.FDragX, f.FDragY, f.FMouseSpeedX,
+                  f.FMouseSpeedY})
+    if (!std::isfinite(v)) return false;
+  return f.FR > 0;
+}
+
+// The view's destructor posts a quit, as the program wants after its loop; in
+// a test it would make every later modal loop (message boxes) return at once.
+void Delete(TForm* form) {
+  delete form;
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+}
+
+// A demo form on screen, active, with its first frames drawn.
+class Shown : public testing::Test {
+protected:
+  void SetUp() override {
+    form = MakeForm<ProbeForm1>();
+    window = WindowOf(*form);
+    form->Show();
+    window->requestActivate();
+    ASSERT_TRUE(Pump(5000, [&] { return window->isExposed() && window->isActive(); }));
+    Pump(100);
+  }
+  void TearDown() override { Delete(form); }
+
+  // Point (x, y) of the client area on the screen.
+  QPoint Global(int x, int y) const { return window->mapToGlobal(QPoint(x, y)); }
+
+  ProbeForm1* form = nullptr;
+  QWindow* window = nullptr;
+};
+
+// ---- graphics set-up
+
+struct FaultCase {
+  const char* name;
+  SetupFault fault;
+  std::vector<std::string> messages;  // a failed step leaves the later ones nothing to work with
+};
+
+class SetupFaults : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(SetupFaults, EachFailureShowsItsMessagesAndConstructionGoesOn) {
+  BoxWatcher boxes;
+  InjectSetupFault(GetParam().fault);
+  ProbeForm1* form = MakeForm<ProbeForm1>();
+  InjectSetupFault(SetupFault::None);
+  EXPECT_EQ(boxes.Texts, GetParam().messages);
+  EXPECT_EQ(form->Caption().substr(0, 15), "Orvane, OpenGL ");
+  EXPECT_EQ(form->Caption().substr(form->Caption().size() - 14), ",   F1 - Pomoc");
+  // The window shows and takes events; frames without a context change nothing.
+  form->Show();
+  EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->isExposed(); }));
+  const int frames = form->Frames;
+  form->Perform(WM_SIZE, 0, 0);
+  form->Perform(WM_PAINT, 0, 0);
+  EXPECT_EQ(form->Frames, frames + 2);
+  Delete(form);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SetupFaults,
+    testing::Values(FaultCase{"None", SetupFault::None, {}},
+                    FaultCase{"ChoosePixelFormat", SetupFault::ChoosePixelFormat, {kPixelFormat, kContext, kMakeCurrent}},
+                    FaultCase{"SetPixelFormat", SetupFault::SetPixelFormat, {kPixelFormat, kContext, kMakeCurrent}},
+                    FaultCase{"CreateContext", SetupFault::CreateContext, {kContext, kMakeCurrent}},
+                    FaultCase{"MakeCurrent", SetupFault::MakeCurrent, {kMakeCurrent}}),
+    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// Run with QT_XCB_GL_INTEGRATION=none: the display gives no GL context at all.
+TEST(NoGl, TheThreeMessagesInOrderThenTheWindow) {
+  BoxWatcher boxes;
+  ProbeForm1* form = MakeForm<ProbeForm1>();
+  EXPECT_EQ(boxes.Texts, (std::vector<std::string>{kPixelFormat, kContext, kMakeCurrent}));
+  EXPECT_EQ(form->Caption(), "Orvane, OpenGL ,   F1 - Pomoc");
+  form->Show();
+  EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->isExposed(); }));
+  Delete(form);
+}
+
+// ---- window sizes
+
+TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
+  for (QSize size : {QSize(0, 300), QSize(300, 0), QSize(0, 0), QSize(1, 1), QSize(1, 2000), QSize(4000, 1)}) {
+    window->resize(size);
+    Pump(150);
+    form->Perform(WM_SIZE, 0, MAKELPARAM(WORD(size.width()), WORD(size.height())));  // the size as sent, too
+    EXPECT_TRUE(Finite(GetMatrix(GL_PROJECTION_MATRIX))) << size.width() << "x" << size.height();
+    EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX))) << size.width() << "x" << size.height();
+  }
+  xinput::WmIconify(window->winId());
+  EXPECT_TRUE(Pump(3000, [&] { return window->windowStates() & Qt::WindowMinimized; }));
+  Pump(100);
+  form->Perform(WM_PAINT, 0, 0);
+  EXPECT_TRUE(Finite(GetMatrix(GL_PROJECTION_MATRIX)));
+  window->showNormal();
+  window->requestActivate();
+  window->resize(400, 300);
+  ASSERT_TRUE(Pump(3000, [&] { return window->isExposed() && form->ClientWidth() == 400 && form->ClientHeight() == 300; }));
+  Pump(100);
+  const auto p = GetMatrix(GL_PROJECTION_MATRIX);
+  EXPECT_FLOAT_EQ(p[0], 3.0f);  // 2 near / (right - left)
+  EXPECT_FLOAT_EQ(p[5], 4.0f);  // the same over the aspect 300/400
+  // The sphere is round and centred: lit pixels span the same in x and y.
+  form->RenderFrame();
+  const auto pixels = ReadPixels(400, 300, GL_BACK);
+  int left = 400, right = -1, bottom = 300, top = -1;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const unsigned char* px = &pixels[(size_t(y) * 400 + x) * 3];
+      if (px[0] + px[1] + px[2] > 30) {
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+      }
+    }
+  ASSERT_GE(right, 0) << "nothing drawn";
+  EXPECT_NEAR((left + right) / 2.0, 200, 3);
+  EXPECT_NEAR((bottom + top) / 2.0, 150, 3);
+  EXPECT_NEAR(right - left, top - bottom, 4);
+  EXPECT_NEAR(right - left, 120, 8);  // radius 1 at distance 10, a third of the half width per unit of tan
+}
+
+// ---- pointer fields at their edges
+
+void Mouse(QWindow* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+void Wheel(QWindow* w, QPoint angle) {
+  QWheelEvent e(QPointF(50, 50), w->mapToGlobal(QPointF(50, 50)), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(Shown, PointerFieldsAtTheSixteenBitEdges) {
+  const int w = Screen->Width(), h = Screen->Height();
+  struct Move {
+    QPointF at;
+    int x, y;  // the position the drag must see
+  };
+  for (const Move& m : {Move{{0, 0}, 0, 0}, Move{{-1, -10}, -1, -10}, Move{{double(w), double(h)}, w, h},
+                        Move{{w + 1.0, h + 1.0}, w + 1 - 65536, h + 1 - 65536}, Move{{65535, 65535}, -1, -1},
+                        Move{{65536 + 7, -65536 - 7}, 7, -7}}) {
+    Mouse(window, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(window, QEvent::MouseMove, m.at, Qt::NoButton, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(form->FDragPhi, float((m.x - 100) / 5.0)) << m.at.x();
+    EXPECT_FLOAT_EQ(form->FDragTheta, float((m.y - 100) / 5.0)) << m.at.y();
+    Mouse(window, QEvent::MouseButtonRelease, m.at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(CameraFinite(*form));
+  }
+  // A press at the far edge, read without correction, then a move to the
+  // origin: the largest jump a field allows.
+  Mouse(window, QEvent::MouseButtonPress, {65535, 65535}, Qt::RightButton, Qt::RightButton);
+  Mouse(window, QEvent::MouseMove, {0, 0}, Qt::NoButton, Qt::RightButton);
+  EXPECT_FLOAT_EQ(form->FDragX, float(-65535 / 75.0));
+  Mouse(window, QEvent::MouseButtonRelease, {0, 0}, Qt::RightButton, Qt::NoButton);
+  form->FTimer->SetEnabled(false);
+  EXPECT_TRUE(CameraFinite(*form));
+  EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX)));
+}
+
+TEST_F(Shown, WheelDeltasZeroHugeAndSideways) {
+  struct Turn {
+    QPoint angle;
+    float factor;
+  };
+  for (const Turn& t : {Turn{{0, 0}, 1.0f}, Turn{{120, 0}, 1.0f}, Turn{{0, 1}, 1.1f}, Turn{{0, 1000000}, 1.1f},
+                        Turn{{0, -1000000}, 0.9f}, Turn{{0, 32768}, 1.1f}, Turn{{0, -32769}, 0.9f}}) {
+    const float before = form->FR;
+    const int frames = form->Frames;
+    Wheel(window, t.angle);
+    EXPECT_FLOAT_EQ(form->FR, float(before * double(t.factor))) << t.angle.x() << "," << t.angle.y();
+    EXPECT_EQ(form->Frames - frames, t.factor == 1.0f ? 0 : 1) << t.angle.x() << "," << t.angle.y();
+  }
+  // A wheel spun on and on either way keeps the camera usable: no infinite
+  // or zero distance, and the way back still works. (Some nine hundred turns
+  // from 10 reach the edges; start next to them.)
+  form->FR = 3.0e38f;
+  for (int i = 0; i < 5; ++i) Wheel(window, {0, 120});
+  EXPECT_TRUE(CameraFinite(*form)) << form->FR;
+  EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX)));
+  form->FR = 1.0e-37f;
+  for (int i = 0; i < 100; ++i) Wheel(window, {0, -120});
+  EXPECT_TRUE(CameraFinite(*form)) << form->FR;
+  EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX)));
+  const float low = form->FR;
+  Wheel(window, {0, 120});
+  EXPECT_GT(form->FR, low);
+}
+
+// ---- keys, through the X server
+
+struct GlSwitches {
+  std::vector<bool> on;
+  float ambient;
+  bool room, texture;
+  bool operator==(const GlSwitches&) const = default;
+};
+
+GlSwitches Switches(ProbeForm1& f) {
+  GlSwitches s{{}, f.GetNatezenieSwiatlaOtoczenia(), f.GetNieruchomyPokoj(), f.GetTeksturowanie()};
+  for (GLenum c : {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4, GL_LIGHT5, GL_LIGHT6, GL_LIGHT7,
+                   GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_BLEND, GL_FOG})
+    s.on.push_back(glIsEnabled(c));
+  return s;
+}
+
+TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
+  const std::vector<std::string> keys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "equal", "plus",
+                                         "minus", "a", "b", "m", "n", "t", "z", "space", "Tab", "Left", "Up",
+                                         "F2", "F5", "F12", "KP_0", "KP_Add", "KP_Subtract", "Home", "Delete"};
+  const std::vector<std::vector<std::string>> modifiers = {
+      {"Shift_L"}, {"Control_L"}, {"Alt_L"}, {"Shift_R", "Control_R"}, {"Control_L", "Alt_L"},
+      {"Shift_L", "Alt_L"}, {"Shift_L", "Control_L", "Alt_L"}};
+  const GlSwitches before = Switches(*form);
+  const int frames = form->Frames;
+  int sent = 0;
+  for (const auto& key : keys)
+    for (const auto& held : modifiers) {
+      ASSERT_TRUE(xinput::Tap(key, held)) << key;
+      ++sent;
+    }
+  xinput::Flush();
+  // Every key-down draws a frame, the modifier keys' own included.
+  Pump(5000, [&] { return form->Frames - frames >= sent; });
+  Pump(200);
+  EXPECT_GE(form->Frames - frames, sent);
+  EXPECT_TRUE(Switches(*form) == before);
+  EXPECT_FALSE(form->FMaximized);
+  // The modifiers are up again: plain keys act at once.
+  xinput::Tap("0");
+  xinput::Tap("b");
+  ASSERT_TRUE(Pump(2000, [&] { return glIsEnabled(GL_LIGHT0) && !glIsEnabled(GL_BLEND); }));
+}
+
+TEST_F(Shown, AKeyHeldForSecondsActsOncePerRepeatAndEndsClean) {
+  if (!xinput::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
+  xinput::SetRepeat(300, 10);  // a fast typist's setting: a hundred repeats a second
+  const int frames = form->Frames;
+  const bool lightWas = glIsEnabled(GL_LIGHT5);
+  xinput::Key("5", true);
+  Pump(2000);
+  xinput::Key("5", false);
+  Pump(300);
+  const int presses = form->Frames - frames;  // one frame for each press, repeats included
+  EXPECT_GT(presses, 10) << "the key did not repeat";
+  EXPECT_EQ(bool(glIsEnabled(GL_LIGHT5)), presses % 2 ? !lightWas : lightWas);
+  // Plus held until well past the top: the intensity stops at 1 exactly.
+  xinput::Key("equal", true);
+  Pump(600, [&] { return form->GetNatezenieSwiatlaOtoczenia() > 0; });
+  Pump(6000, [&] { return form->GetNatezenieSwiatlaOtoczenia() >= 1.0f; });
+  Pump(300);  // and on past the top
+  xinput::Key("equal", false);
+  Pump(200);
+  const float top = form->GetNatezenieSwiatlaOtoczenia();
+  // Nothing stuck: the next plain key is one press.
+  const int after = form->Frames;
+  xinput::Tap("7");
+  Pump(2000, [&] { return form->Frames > after; });
+  Pump(200);
+  EXPECT_EQ(form->Frames - after, 1);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT7));
+  EXPECT_EQ(top, 1.0f);
+}
+
+// ---- boxes
+
+// Steps run from a timer, so that they go on inside a modal box's own loop.
+class Script {
+public:
+  explicit Script(std::vector<std::function<bool()>> steps) : FSteps(std::move(steps)) {
+    FTimer.setInterval(20);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+      while (FNext < FSteps.size() && FSteps[FNext]()) ++FNext;
+    });
+    FTimer.start();
+  }
+  bool Done() const { return FNext == FSteps.size(); }
+  size_t Step() const { return FNext; }
+
+private:
+  std::vector<std::function<bool()>> FSteps;
+  size_t FNext = 0;
+  QTimer FTimer;
+};
+
+int OpenBoxes() {
+  int n = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++n;
+  return n;
+}
+
+TEST_F(Shown, F1OverTheAboutBoxAndEscInsideItKeepOneBoxAndLoseNothing) {
+  QElapsedTimer clock;
+  int most = 0;
+  const bool blendWas = glIsEnabled(GL_BLEND);
+  Script script({
+      [&] { return xinput::Tap("F1"); },
+      [&] { return OpenBoxes() == 1 && QApplication::activeModalWidget(); },
+      [&] { xinput::Tap("F1"); xinput::Tap("F1"); clock.start(); return true; },
+      [&] { most = std::max(most, OpenBoxes()); return clock.elapsed() > 400; },
+      [&] { return xinput::Tap("Escape"); },
+      [&] { return OpenBoxes() == 0; },
+      [&] { clock.start(); return true; },
+      [&] { return clock.elapsed() > 300; },
+  });
+  ASSERT_TRUE(Pump(10000, [&] { return script.Done(); })) << "stuck at step " << script.Step();
+  EXPECT_EQ(most, 1);
+  EXPECT_FALSE(Application->Terminated()) << "Esc in the box reached the form";
+  EXPECT_TRUE(window->isVisible());
+  // Keys reach the form again.
+  window->requestActivate();
+  Pump(2000, [&] { return window->isActive(); });
+  xinput::Tap("b");
+  EXPECT_TRUE(Pump(2000, [&] { return bool(glIsEnabled(GL_BLEND)) != blendWas; }));
+}
+
+}  // namespace

@@ -1,0 +1,527 @@
+// A seeded storm of real input through the X server, with openbox, against
+// the demo form: keys the program knows and keys it does not, drags with each
+// button, flicks, wheel turns, resizes, maximise, restore and iconify by the
+// window manager, about boxes opened and closed. It runs in-process so that
+// the camera can be read exactly; everything else is as in the program: the
+// events come from the X server through Qt, and the loop is Application->Run.
+//
+// Checked throughout: no camera value or GL matrix is NaN or infinite, an
+// expose is answered by a frame within 1 s, the loop never stalls for 5 s.
+// Checked at the end: the second half replays the first from the same
+// switches and window size, and the heap in use, measured at that size before
+// and after the replay, does not grow (resident size and its slope are
+// reported); and Esc ends the loop. (The first half does grow: the GL driver
+// compiles and caches code for each new combination of switches.)
+//
+//   reliability_storm [--seconds N | --minutes N] [--seed N] [--only KIND]
+//
+// With LD_PRELOAD=liborvane_swap_count.so the frames are counted at the
+// buffer swap as well.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <malloc.h>
+#include <random>
+#include <set>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+
+#include "reliability/xinput.h"
+#include "support/probe.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The swap counter of swap_count.c, when it is preloaded.
+const volatile uint64_t* gSwaps = nullptr;
+uint64_t Swaps() { return gSwaps ? *gSwaps : 0; }
+
+void MapSwapCounter() {
+  if (!std::getenv("LD_PRELOAD") || !std::strstr(std::getenv("LD_PRELOAD"), "swap_count")) return;
+  char path[] = "/tmp/orvane-storm-swaps-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0 || ftruncate(fd, 8) != 0) return;
+  void* p = mmap(nullptr, 8, PROT_READ, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p == MAP_FAILED) return;
+  setenv("ORVANE_SWAP_COUNT", path, 1);
+  gSwaps = static_cast<const volatile uint64_t*>(p);
+  // The preload opens the file at its first swap, which comes later.
+  static std::string name = path;
+  std::atexit([] { unlink(name.c_str()); });
+}
+
+bool Finite(const std::array<float, 16>& m) {
+  for (float v : m)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
+
+QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+
+// Keys the demo and the view act on, and keys they ignore. Escape is kept out:
+// it ends the program. So are the window manager's own bindings (Alt+F4,
+// Alt+Tab, Alt+space, Alt+Escape, Super, Ctrl+Alt+arrows).
+const std::vector<std::string> kKnownKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "equal", "minus",
+                                             "a", "b", "m", "n", "t", "Return", "F1"};
+const std::vector<std::string> kOtherKeys = {"8", "9", "c", "q", "z", "space", "Tab", "BackSpace", "Left", "Right",
+                                             "Up", "Down", "Home", "End", "Insert", "Delete", "F2", "F3", "F5",
+                                             "F10", "F12", "KP_0", "KP_5", "KP_Add", "KP_Subtract", "KP_Enter",
+                                             "comma", "slash", "Caps_Lock", "Num_Lock"};
+
+class Storm {
+public:
+  Storm(ProbeForm1& form, double seconds, unsigned seed) : F(form), FSeconds(seconds), FRandom(seed), FBoxRandom(seed) {
+    FWindow = WindowOf(form);
+    FTimer.setInterval(4);
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
+  }
+
+  void Start() {
+    FStart = Clock::now();
+    FLastSample = FStart;
+    FBaseSize = FWindow->size();
+    FTimer.start();
+    FWatchdog = std::thread([this] { Watch(); });
+  }
+
+  // After the loop has ended.
+  int Finish() {
+    FStopWatch = true;
+    FWatchdog.join();
+    const double run = Seconds(FStart);
+    // Least squares, kB per second.
+    auto slopeOver = [this](double from, double to) {
+      double n = 0, st = 0, sr = 0, stt = 0, str = 0;
+      for (auto [t, kb] : FRss)
+        if (t >= from && t <= to) n += 1, st += t, sr += kb, stt += t * t, str += t * kb;
+      return n > 2 ? (n * str - st * sr) / (n * stt - st * st) : 0.0;
+    };
+    const double first_half = slopeOver(0, FReplayAt);
+    const double slope = slopeOver(FReplayAt + 1, 1e9);
+    const long first = FRss.empty() ? 0 : long(FRss.front().second), last = FRss.empty() ? 0 : long(FRss.back().second);
+    std::printf("storm: %.1f s, seed %u: %ld actions (%ld keys, %ld drags, %ld flicks, %ld wheel turns, %ld resizes, "
+                "%ld maximise/restore, %ld iconify, %ld about boxes)\n",
+                run, FSeed, FActions, FKeys, FDrags, FFlicks, FWheels, FResizes, FMaximize, FIconify, FAbout);
+    std::printf("storm: frames %d, swaps %llu, expose checks %ld, slowest answer %.0f ms\n", F.Frames,
+                (unsigned long long)Swaps(), FExposeChecks, FSlowestExpose * 1000);
+    std::printf("storm: resident %ld kB at start, %ld kB at end; slope %.1f kB/min in the first pass, %.1f kB/min in "
+                "the replay\n", first, last, first_half * 60, slope * 60);
+    std::printf("storm: resident at the start's switches and size: %ld kB before the replay, %ld kB after it (%+ld kB)\n",
+                FReplayRss, FEndRss, FEndRss - FReplayRss);
+    const long growth = FEndHeap - FReplayHeap;
+    std::printf("storm: heap in use there: %ld kB before the replay, %ld kB after it (%+ld kB)\n", FReplayHeap, FEndHeap,
+                growth);
+    std::printf("storm: camera at the end: R=%g Phi=%g Theta=%g X=%g Y=%g\n", F.FR, F.FPhi, F.FTheta, F.FX, F.FY);
+    if (FEscAt.time_since_epoch().count() == 0) Fail("the storm did not reach its end");
+    // The replay meets nothing new, so it needs no more memory. Judged on the
+    // heap in use: the resident size also moves with the driver's compiled
+    // code, which it evicts and compiles again once a long run has met more
+    // combinations than it keeps, and with the window's buffers; it is reported.
+#if defined(__SANITIZE_ADDRESS__)
+    std::printf("storm: memory not judged: AddressSanitizer holds freed memory back in its quarantine\n");
+#else
+    if (growth > 4096) Fail("the heap in use grew by %ld kB over the replay", growth);
+#endif
+    return FFailures;
+  }
+
+  template <class... A>
+  void Fail(const char* format, A... args) {
+    ++FFailures;
+    std::fprintf(stderr, "storm: FAIL at %.2f s: ", Seconds(FStart));
+    std::fprintf(stderr, format, args...);
+    std::fputc('\n', stderr);
+  }
+
+private:
+  using Step = std::function<void()>;
+
+  int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(FRandom); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(FRandom); }
+
+  QPoint InWindow(int margin = 0) {
+    const int w = std::max(1, F.ClientWidth()), h = std::max(1, F.ClientHeight());
+    return FWindow->mapToGlobal(QPoint(Rand(-margin, w - 1 + margin), Rand(-margin, h - 1 + margin)));
+  }
+
+  void Tick() {
+    FHeartbeat = Clock::now().time_since_epoch().count();
+    Check();
+    if (FEscAt.time_since_epoch().count()) return;  // waiting for the loop to end
+    if (Clock::now() < FWaitUntil) return;
+    if (!FSteps.empty()) {
+      Step step = std::move(FSteps.front());
+      FSteps.erase(FSteps.begin());
+      step();
+      return;
+    }
+    if (!FReplay && Seconds(FStart) >= FSeconds / 2) {
+      if (OpenBox()) {
+        OpenBox()->done(QMessageBox::Ok);
+        return;
+      }
+      Replay();
+      return;
+    }
+    if (Seconds(FStart) >= FSeconds) {
+      End();
+      return;
+    }
+    Plan();
+  }
+
+  void Check() {
+    const double t = Seconds(FStart);
+    if (std::chrono::duration<double>(Clock::now() - FLastSample).count() >= 1) {
+      FLastSample = Clock::now();
+      FRss.emplace_back(t, double(ResidentKb()));
+      if (FRss.size() % 10 == 0) std::printf("storm: %4.0f s: resident %.0f kB, frames %d\n", t, FRss.back().second, F.Frames);
+    }
+    for (float v : {F.FPhi, F.FTheta, F.FR, F.FX, F.FY, F.FDragPhi, F.FDragTheta, F.FDragX, F.FDragY, F.FMouseSpeedX,
+                    F.FMouseSpeedY})
+      if (!std::isfinite(v) && FCameraFailures++ < 3) Fail("a camera value is %g", double(v));
+    if (!(F.FR > 0) && FCameraFailures++ < 3) Fail("the camera distance is %g", double(F.FR));
+    if ((!Finite(GetMatrix(GL_MODELVIEW_MATRIX)) || !Finite(GetMatrix(GL_PROJECTION_MATRIX))) && FCameraFailures++ < 3)
+      Fail("a GL matrix holds NaN or infinity");
+    if (FExposePending) {
+      const double waited = Seconds(FExposeAt);
+      if (F.Frames > FExposeFrames && (!gSwaps || Swaps() > FExposeSwaps)) {
+        FExposePending = false;
+        FSlowestExpose = std::max(FSlowestExpose, waited);
+      } else if (waited > 1.0) {
+        FExposePending = false;
+        if (FWindow->isExposed()) Fail("no frame within 1 s of an expose");
+      }
+    }
+  }
+
+  void Wait(int ms) { FWaitUntil = Clock::now() + std::chrono::milliseconds(ms); }
+  void Then(Step s) { FSteps.push_back(std::move(s)); }
+  void ThenWait(int ms) {
+    Then([this, ms] { Wait(ms); });
+  }
+
+  void Plan() {
+    ++FActions;
+    // A box left open too long is closed: the storm goes on around it.
+    if (QMessageBox* box = OpenBox()) {
+      if (Seconds(FBoxSince) > 0.4) {
+        // Its own draw: the storm's sequence must not depend on how long a box took.
+        if (box->isActiveWindow())
+          xinput::Tap(FBoxRandom() % 2 ? "Escape" : "Return");
+        else
+          box->done(QMessageBox::Ok);
+        ThenWait(50);
+        return;
+      }
+    } else if (!FWindow->isActive() && FWindow->isVisible() && !(FWindow->windowStates() & Qt::WindowMinimized)) {
+      xinput::WmActivate(FWindow->winId());
+    }
+    int pick = Rand(0, 99);
+    // --only KIND narrows the storm to one kind of action, to find what a
+    // failure comes from.
+    static const std::vector<std::pair<std::string, int>> kinds = {
+        {"key", 0}, {"drag", 30}, {"flick", 48}, {"wheel", 56}, {"resize", 68}, {"maximise", 76},
+        {"iconify", 82}, {"about", 84}, {"expose", 88}};
+    for (auto& [name, first] : kinds)
+      if (name == FOnly) pick = first;
+    if (pick < 30) {
+      Key();
+    } else if (pick < 48) {
+      Drag(false);
+    } else if (pick < 56) {
+      Drag(true);
+    } else if (pick < 68) {
+      Wheel();
+    } else if (pick < 76) {
+      ++FResizes;
+      const bool tiny = Chance(0.2);
+      xinput::WmResize(FWindow->winId(), tiny ? Rand(1, 8) : Rand(50, 1500), tiny ? Rand(1, 8) : Rand(50, 900));
+      Wait(Rand(10, 150));
+    } else if (pick < 82) {
+      ++FMaximize;
+      xinput::WmMaximize(FWindow->winId(), !(FWindow->windowStates() & Qt::WindowMaximized));
+      Wait(Rand(20, 200));
+    } else if (pick < 84) {
+      ++FIconify;
+      xinput::WmIconify(FWindow->winId());
+      ThenWait(Rand(50, 300));
+      Then([this] { xinput::WmActivate(FWindow->winId()); Wait(100); });
+    } else if (pick < 88) {
+      ++FAbout;
+      if (!OpenBox()) FBoxSince = Clock::now();
+      xinput::Tap("F1");
+      Wait(Rand(50, 300));
+    } else {
+      Expose();
+    }
+  }
+
+  void Key() {
+    ++FKeys;
+    const bool known = Chance(0.6);
+    std::string key = known ? kKnownKeys[Rand(0, int(kKnownKeys.size()) - 1)]
+                            : kOtherKeys[Rand(0, int(kOtherKeys.size()) - 1)];
+    if (key == "F1") {
+      ++FAbout;
+      if (!OpenBox()) FBoxSince = Clock::now();
+    }
+    std::vector<std::string> held;
+    const int m = Rand(0, 9);
+    if (m == 0) held = {"Shift_L"};
+    if (m == 1) held = {"Control_L"};
+    if (m == 2) held = {"Shift_R", "Control_R"};
+    if (m == 3 && key.size() == 1) held = {"Alt_L"};
+    // Held for a while, the server repeats it: only keys whose repeats leave
+    // the GL switches the same whatever their number (the ambient steps,
+    // keys the program ignores), so that the replay meets the same ones.
+    static const std::set<std::string> kHoldable = {"equal", "minus", "Return"};
+    if (Chance(0.1) && (!known || kHoldable.count(key))) {
+      for (auto& h : held) xinput::Key(h, true);
+      xinput::Key(key, true);
+      ThenWait(Rand(400, 1200));
+      Then([this, key, held] {
+        xinput::Key(key, false);
+        for (auto& h : held) xinput::Key(h, false);
+      });
+    } else {
+      xinput::Tap(key, held);
+      Wait(Rand(0, 30));
+    }
+  }
+
+  void Drag(bool flick) {
+    flick ? ++FFlicks : ++FDrags;
+    static const int kButtons[] = {1, 1, 1, 3, 3, 2, 8, 9};
+    const int button = flick ? 1 : kButtons[Rand(0, 7)];
+    const QPoint from = InWindow();
+    xinput::MoveTo(from.x(), from.y());
+    Then([button] { xinput::Button(button, true); });
+    const int moves = Rand(1, 12);
+    for (int i = 0; i < moves; ++i) {
+      // Some steps leave the window: negative and far positions on the way.
+      const QPoint to = InWindow(Chance(0.2) ? 400 : 0);
+      Then([to] { xinput::MoveTo(to.x(), to.y()); });
+    }
+    if (flick) {
+      Then([this] {
+        const QPoint p = QCursor::pos();
+        xinput::MoveTo(p.x() + Rand(-60, 60), p.y() + Rand(-60, 60));
+      });
+    }
+    if (Chance(0.1)) Then([button] { xinput::Button(button == 1 ? 3 : 1, true); });  // the other button too
+    Then([button] { xinput::Button(button, false); });
+    if (Chance(0.1)) Then([button] { xinput::Button(button == 1 ? 3 : 1, false); });
+  }
+
+  void Wheel() {
+    ++FWheels;
+    const QPoint at = InWindow();
+    xinput::MoveTo(at.x(), at.y());
+    const int button = Rand(0, 9) < 8 ? Rand(4, 5) : Rand(6, 7);
+    const int clicks = Rand(1, 10);
+    for (int i = 0; i < clicks; ++i) {
+      xinput::Button(button, true);
+      xinput::Button(button, false);
+    }
+  }
+
+  void Expose() {
+    if (FExposePending || !FWindow->isExposed()) return;
+    ++FExposeChecks;
+    FExposePending = true;
+    FExposeAt = Clock::now();
+    FExposeFrames = F.Frames;
+    FExposeSwaps = Swaps();
+    xinput::ExposeWindow(FWindow->winId());
+  }
+
+  // The second half replays the first from the same switches: the GL driver
+  // compiles and caches code for each combination of switches and each
+  // window size it meets, so memory grows while new ones come. In the replay
+  // they are the same ones; growth there is a leak.
+  void Replay() {
+    FReplay = true;
+    ResetScene();
+    ThenWait(700);
+    Then([this] {
+      FReplayRss = SettledRss();
+      FReplayHeap = HeapInUseKb();
+      FReplayAt = Seconds(FStart);
+      FRandom.seed(FSeed);
+      FBoxRandom.seed(FSeed);
+      std::printf("storm: %4.0f s: replay from the start's switches, resident %ld kB\n", FReplayAt, FReplayRss);
+    });
+  }
+
+  // The switches and the window size of the start, nothing held.
+  void ResetScene() {
+    for (int b : {1, 2, 3, 8, 9}) xinput::Button(b, false);
+    for (GLenum c : {GL_LIGHT0, GL_LIGHT5, GL_LIGHT6, GL_LIGHT7, GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
+      glDisable(c);
+    F.SetNieruchomyPokoj(false);
+    F.SetTeksturowanie(true);
+    F.SetMgla(false);
+    F.SetNatezenieSwiatlaOtoczenia(0);  // lights 1 to 4 and blending on again
+    FWindow->showNormal();
+    FWindow->resize(FBaseSize);
+  }
+
+  // Resident size with the heap's free memory handed back, so that it counts
+  // what is in use rather than what the allocator keeps.
+  static long SettledRss() {
+    malloc_trim(0);
+    return ResidentKb();
+  }
+
+  // Bytes the program holds from malloc, in kB: what a leak adds to. (The
+  // driver's compiled code lives in mappings of its own and is not counted.)
+  static long HeapInUseKb() {
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
+  }
+
+  // Close what is open, bring the window back, press Esc.
+  void End() {
+    if (FEndRss < 0) {
+      if (QMessageBox* box = OpenBox()) {
+        box->done(QMessageBox::Ok);
+        return;
+      }
+      FEndRss = 0;
+      ResetScene();
+      ThenWait(700);
+      Then([this] {
+        FEndRss = SettledRss();
+        FEndHeap = HeapInUseKb();
+      });
+      return;
+    }
+    for (int b : {1, 2, 3, 8, 9}) xinput::Button(b, false);
+    if (QMessageBox* box = OpenBox()) {
+      box->done(QMessageBox::Ok);
+      Wait(100);
+      return;
+    }
+    if (FWindow->windowStates() & Qt::WindowMinimized || !FWindow->isActive()) {
+      FWindow->showNormal();
+      xinput::WmActivate(FWindow->winId());
+      if (FEndTries % 20 == 19) FWindow->requestActivate();
+      if (++FEndTries < 200) {
+        Wait(25);
+        return;
+      }
+      const QWindow* focus = QGuiApplication::focusWindow();
+      Fail("the window did not come back for the final Esc (states %d, visible %d, focus on %s)",
+           int(FWindow->windowStates()), int(FWindow->isVisible()),
+           focus ? focus->title().toStdString().c_str() : "no window of ours");
+      FWindow->requestActivate();
+    }
+    FEscAt = Clock::now();
+    FEscAtRep = FEscAt.time_since_epoch().count();
+    xinput::Tap("Escape");
+  }
+
+  // A stalled loop (a hang, a box that never returns) ends the run with a report.
+  void Watch() {
+    using namespace std::chrono_literals;
+    while (!FStopWatch) {
+      std::this_thread::sleep_for(100ms);
+      const auto beat = Clock::time_point(Clock::duration(FHeartbeat.load()));
+      const Clock::rep esc = FEscAtRep.load();
+      if (esc && Clock::now() - Clock::time_point(Clock::duration(esc)) > 5s) {
+        std::fprintf(stderr, "storm: FAIL: Esc did not end the loop within 5 s\n");
+        std::fflush(stderr);
+        std::_Exit(1);
+      }
+      if (Clock::now() - beat > 5s) {
+        std::fprintf(stderr, "storm: FAIL: the loop has not answered for 5 s (%s)\n",
+                     FEscAt.time_since_epoch().count() ? "after Esc" : "during the storm");
+        std::fflush(stderr);
+        std::_Exit(1);
+      }
+    }
+  }
+
+  ProbeForm1& F;
+  QWindow* FWindow;
+  double FSeconds;
+  unsigned FSeed = 0;
+  std::mt19937 FRandom, FBoxRandom;
+  QTimer FTimer;
+  Clock::time_point FStart, FLastSample, FWaitUntil, FBoxSince, FExposeAt, FEscAt;
+  std::vector<Step> FSteps;
+  std::vector<std::pair<double, double>> FRss;
+  std::thread FWatchdog;
+  std::atomic<bool> FStopWatch{false};
+  std::atomic<Clock::rep> FEscAtRep{0};
+  std::atomic<Clock::rep> FHeartbeat{Clock::now().time_since_epoch().count()};
+  bool FExposePending = false, FReplay = false;
+  QSize FBaseSize;
+  long FReplayRss = 0, FEndRss = -1, FReplayHeap = 0, FEndHeap = 0;
+  double FReplayAt = 0;
+  int FExposeFrames = 0;
+  uint64_t FExposeSwaps = 0;
+  double FSlowestExpose = 0;
+  long FExposeChecks = 0, FActions = 0, FKeys = 0, FDrags = 0, FFlicks = 0, FWheels = 0, FResizes = 0,
+       FMaximize = 0, FIconify = 0, FAbout = 0;
+  int FFailures = 0, FCameraFailures = 0, FEndTries = 0;
+
+public:
+  void SetSeed(unsigned seed) { FSeed = seed; }
+  std::string FOnly;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 30;
+  unsigned seed = 20261222;
+  std::string only;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string option = argv[i];
+    if (option == "--seconds") seconds = std::atof(argv[i + 1]);
+    else if (option == "--minutes") seconds = 60 * std::atof(argv[i + 1]);
+    else if (option == "--seed") seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+    else if (option == "--only") only = argv[i + 1];
+    else {
+      std::fprintf(stderr, "usage: %s [--seconds N | --minutes N] [--seed N] [--only KIND]\n", argv[0]);
+      return 2;
+    }
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress lines reach a log as they come
+  MapSwapCounter();
+  xinput::SetRepeat(300, 30);
+  Application->Initialize();
+  ProbeForm1* form = MakeForm<ProbeForm1>();
+  Storm storm(*form, seconds, seed);
+  storm.SetSeed(seed);
+  storm.FOnly = only;
+  QTimer::singleShot(500, [&] { storm.Start(); });
+  Application->Run();  // shows the form; Esc at the end of the storm ends it
+  const int failures = storm.Finish();
+  delete Application;
+  Application = nullptr;
+  std::printf("storm: %s\n", failures ? "FAILED" : "passed");
+  return failures ? 1 : 0;
+}

@@ -1,0 +1,115 @@
+#include "xinput.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace xinput {
+
+namespace {
+
+Display* Connection() {
+  static Display* display = XOpenDisplay(nullptr);
+  return display;
+}
+
+void SendToRoot(Window window, const char* type, long a0, long a1 = 0, long a2 = 0, long a3 = 0) {
+  Display* d = Connection();
+  if (!d) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, type, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = a0;
+  event.xclient.data.l[1] = a1;
+  event.xclient.data.l[2] = a2;
+  event.xclient.data.l[3] = a3;
+  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(d);
+}
+
+}  // namespace
+
+bool Key(const std::string& keysym, bool down) {
+  Display* d = Connection();
+  if (!d) return false;
+  const KeySym sym = XStringToKeysym(keysym.c_str());
+  const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+  if (!code) return false;
+  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+  XFlush(d);
+  return true;
+}
+
+bool Tap(const std::string& keysym, const std::vector<std::string>& modifiers) {
+  bool ok = true;
+  for (const std::string& m : modifiers) ok = Key(m, true) && ok;
+  ok = Key(keysym, true) && ok;
+  ok = Key(keysym, false) && ok;
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m) ok = Key(*m, false) && ok;
+  return ok;
+}
+
+void Button(int button, bool down) {
+  if (Display* d = Connection()) {
+    XTestFakeButtonEvent(d, unsigned(button), down ? True : False, CurrentTime);
+    XFlush(d);
+  }
+}
+
+void MoveTo(int screenX, int screenY) {
+  if (Display* d = Connection()) {
+    XTestFakeMotionEvent(d, -1, screenX, screenY, CurrentTime);
+    XFlush(d);
+  }
+}
+
+void Flush() {
+  if (Display* d = Connection()) XSync(d, False);
+}
+
+void ExposeWindow(unsigned long window) {
+  if (Display* d = Connection()) {
+    XClearArea(d, Window(window), 0, 0, 0, 0, True);
+    XFlush(d);
+  }
+}
+
+bool AutoRepeatOn() {
+  Display* d = Connection();
+  if (!d) return false;
+  XKeyboardState state;
+  XGetKeyboardControl(d, &state);
+  return state.global_auto_repeat == AutoRepeatModeOn;
+}
+
+void SetRepeat(int delayMs, int intervalMs) {
+  if (Display* d = Connection()) {
+    XkbSetAutoRepeatRate(d, XkbUseCoreKbd, unsigned(delayMs), unsigned(intervalMs));
+    XSync(d, False);
+  }
+}
+
+void WmMaximize(unsigned long window, bool on) {
+  Display* d = Connection();
+  if (!d) return;
+  SendToRoot(window, "_NET_WM_STATE", on ? 1 : 0, long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+             long(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 1);
+}
+
+void WmIconify(unsigned long window) { SendToRoot(window, "WM_CHANGE_STATE", IconicState); }
+
+// As a pager (source 2): openbox grants it whatever the focus rules say.
+void WmActivate(unsigned long window) { SendToRoot(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime); }
+
+void WmResize(unsigned long window, int width, int height) {
+  if (Display* d = Connection()) {
+    XResizeWindow(d, Window(window), unsigned(width), unsigned(height));
+    XFlush(d);
+  }
+}
+
+}  // namespace xinput
