@@ -15,18 +15,9 @@ namespace {
 using orvane::platform::InjectSetupFault;
 using orvane::platform::SetupFault;
 
-const std::string kFormat = "Nie udało się ustalić formatu pikseli";
-const std::string kContext = "Nie udało się pobrać uchwytu kontekstu grafiki";
-const std::string kCurrent = "Inicjacja grafiki OpenGL nie powiodła się";
 const std::string kNoVersionCaption = "Orvane, OpenGL ,   F1 - Pomoc";
 
 bool DisplayWithoutGl() { return std::getenv("QT_XCB_GL_INTEGRATION") != nullptr; }
-
-std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
-  std::vector<std::string> texts;
-  for (const SeenBox& b : boxes) texts.push_back(b.Text);
-  return texts;
-}
 
 // Frames, property writes and window messages on a form without a current
 // context: none may fail, and none may leave a context current.
@@ -54,10 +45,10 @@ struct FaultCase {
 // A step after a failed one fails too when it needs what the failed one gave:
 // no context on a surface without a format, no current context without one.
 const FaultCase kFaults[] = {
-    {SetupFault::ChoosePixelFormat, {kFormat, kContext, kCurrent}},
-    {SetupFault::SetPixelFormat, {kFormat, kContext, kCurrent}},
-    {SetupFault::CreateContext, {kContext, kCurrent}},
-    {SetupFault::MakeCurrent, {kCurrent}},
+    {SetupFault::ChoosePixelFormat, {kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}},
+    {SetupFault::SetPixelFormat, {kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}},
+    {SetupFault::CreateContext, {kContextMessage, kMakeCurrentMessage}},
+    {SetupFault::MakeCurrent, {kMakeCurrentMessage}},
 };
 
 class SetupFailure : public testing::TestWithParam<FaultCase> {
@@ -130,7 +121,7 @@ TEST(DisplayWithoutGl, ShowsAllThreeMessagesInOrderAndRunsWithoutContext) {
   ModalWatch watch;
   ProbeForm1* form = MakeForm<ProbeForm1>();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(TextsOf(watch.Boxes), (std::vector<std::string>{kFormat, kContext, kCurrent}));
+  EXPECT_EQ(TextsOf(watch.Boxes), (std::vector<std::string>{kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}));
   for (const SeenBox& box : watch.Boxes) EXPECT_FALSE(box.FormWindowVisible) << box.Text;
   EXPECT_EQ(form->Caption(), kNoVersionCaption);
   ExerciseWithoutContext(*form);

@@ -12,6 +12,7 @@
 
 #include "platform/fault_injection.h"
 #include "reliability/xinput.h"
+#include "support/modal_watch.h"
 #include "support/probe.h"
 
 namespace {
@@ -19,29 +20,6 @@ namespace {
 using orvane::platform::InjectSetupFault;
 using orvane::platform::SetupFault;
 
-const std::string kPixelFormat = "Nie udało się ustalić formatu pikseli";
-const std::string kContext = "Nie udało się pobrać uchwytu kontekstu grafiki";
-const std::string kMakeCurrent = "Inicjacja grafiki OpenGL nie powiodła się";
-
-// Records the text of every modal message box and dismisses it, also while
-// construction waits inside the box's own loop.
-class BoxWatcher {
-public:
-  BoxWatcher() {
-    FTimer.setInterval(10);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        Texts.push_back(box->text().toStdString());
-        box->done(QMessageBox::Ok);
-      }
-    });
-    FTimer.start();
-  }
-  std::vector<std::string> Texts;
-
-private:
-  QTimer FTimer;
-};
 
 bool Finite(const std::array<float, 16>& m) {
   for (float v : m)
@@ -94,11 +72,11 @@ struct FaultCase {
 class SetupFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SetupFaults, EachFailureShowsItsMessagesAndConstructionGoesOn) {
-  BoxWatcher boxes;
+  ModalWatch boxes;
   InjectSetupFault(GetParam().fault);
   ProbeForm1* form = MakeForm<ProbeForm1>();
   InjectSetupFault(SetupFault::None);
-  EXPECT_EQ(boxes.Texts, GetParam().messages);
+  EXPECT_EQ(TextsOf(boxes.Boxes), GetParam().messages);
   EXPECT_EQ(form->Caption().substr(0, 15), "Orvane, OpenGL ");
   EXPECT_EQ(form->Caption().substr(form->Caption().size() - 14), ",   F1 - Pomoc");
   // The window shows and takes events; frames without a context change nothing.
@@ -114,17 +92,17 @@ TEST_P(SetupFaults, EachFailureShowsItsMessagesAndConstructionGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, SetupFaults,
     testing::Values(FaultCase{"None", SetupFault::None, {}},
-                    FaultCase{"ChoosePixelFormat", SetupFault::ChoosePixelFormat, {kPixelFormat, kContext, kMakeCurrent}},
-                    FaultCase{"SetPixelFormat", SetupFault::SetPixelFormat, {kPixelFormat, kContext, kMakeCurrent}},
-                    FaultCase{"CreateContext", SetupFault::CreateContext, {kContext, kMakeCurrent}},
-                    FaultCase{"MakeCurrent", SetupFault::MakeCurrent, {kMakeCurrent}}),
+                    FaultCase{"ChoosePixelFormat", SetupFault::ChoosePixelFormat, {kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}},
+                    FaultCase{"SetPixelFormat", SetupFault::SetPixelFormat, {kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}},
+                    FaultCase{"CreateContext", SetupFault::CreateContext, {kContextMessage, kMakeCurrentMessage}},
+                    FaultCase{"MakeCurrent", SetupFault::MakeCurrent, {kMakeCurrentMessage}}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // Run with QT_XCB_GL_INTEGRATION=none: the display gives no GL context at all.
 TEST(NoGl, TheThreeMessagesInOrderThenTheWindow) {
-  BoxWatcher boxes;
+  ModalWatch boxes;
   ProbeForm1* form = MakeForm<ProbeForm1>();
-  EXPECT_EQ(boxes.Texts, (std::vector<std::string>{kPixelFormat, kContext, kMakeCurrent}));
+  EXPECT_EQ(TextsOf(boxes.Boxes), (std::vector<std::string>{kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}));
   EXPECT_EQ(form->Caption(), "Orvane, OpenGL ,   F1 - Pomoc");
   form->Show();
   EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->isExposed(); }));

@@ -22,6 +22,11 @@ inline void ConsumeQuitMessage() {
   QCoreApplication::exec();
 }
 
+// The messages of the three set-up steps that can fail, in their order.
+const std::string kPixelFormatMessage = "Nie udało się ustalić formatu pikseli";
+const std::string kContextMessage = "Nie udało się pobrać uchwytu kontekstu grafiki";
+const std::string kMakeCurrentMessage = "Inicjacja grafiki OpenGL nie powiodła się";
+
 struct SeenBox {
   std::string Text;
   bool Modal = false;
@@ -48,3 +53,9 @@ private:
   }
   QTimer FTimer;
 };
+
+inline std::vector<std::string> TextsOf(const std::vector<SeenBox>& boxes) {
+  std::vector<std::string> texts;
+  for (const SeenBox& b : boxes) texts.push_back(b.Text);
+  return texts;
+}
