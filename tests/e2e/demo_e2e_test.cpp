@@ -128,7 +128,7 @@ protected:
       execl(ORVANE_DEMO, ORVANE_DEMO, nullptr);
       _exit(127);
     }
-    const std::string id = Output("timeout 10 xdotool search --sync --onlyvisible --pid " + std::to_string(pid) +
+    const std::string id = Output(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) +
                                " --name 'Orvane, OpenGL'");
     window = std::strtoul(id.c_str(), nullptr, 10);
     ASSERT_NE(window, 0u) << "no window";
@@ -320,7 +320,7 @@ TEST_F(Demo, NShowsTheBlueRoom) {
 TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
   Xdo(At(400, 240) + " mousedown 1" + At(420, 240) + " mouseup 1");
   Xdo("key F1");
-  const std::string box = Output("timeout 5 xdotool search --sync --onlyvisible --name '^TOrvane$'");
+  const std::string box = Output(ORVANE_WAIT_WINDOW " 5 --onlyvisible --name '^TOrvane$'");
   ASSERT_FALSE(box.empty());
   const size_t swaps = Swaps().size();
   std::this_thread::sleep_for(200ms);

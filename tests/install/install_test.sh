@@ -9,6 +9,7 @@
 set -euo pipefail
 build=$1 source=$2 version=$3 bindir=$4 libdir=$5 includedir=$6 datadir=$7 generator=$8 cxx=$9
 flags=${10:-}
+wait_window="$(cd "$(dirname "$0")/../support" && pwd)/wait-window"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -112,7 +113,7 @@ show() {
   "$@" >"$work/program.log" 2>&1 &
   local pid=$!
   local win
-  win=$(timeout 10 xdotool search --sync --onlyvisible --name "$title" | head -n1) || true
+  win=$("$wait_window" 10 --onlyvisible --name "$title") || true
   [ -n "$win" ] || { cat "$work/program.log" >&2; fail "no window titled $title from $*"; }
   if [ -n "$background" ]; then
     local corner='' centre='' width height

@@ -12,6 +12,7 @@
 #               about box open): the process ends within 1 s with a message, no signal
 set -uo pipefail
 case_name=$1 demo=$2 preload=$3 xpoke=$4
+wait_window="$(cd "$(dirname "$0")/../support" && pwd)/wait-window"
 work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
@@ -45,7 +46,7 @@ start_demo() {
 swaps() { "$xpoke" count "$work/swaps"; }
 
 # find_window NAME_REGEX: the visible window with that title, waited for up to 20 s.
-find_window() { timeout 20 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+find_window() { "$wait_window" 20 --onlyvisible --name "$1"; }
 
 # expect_frame WINDOW WHAT: an expose of WINDOW is answered by a frame within 1 s.
 expect_frame() {

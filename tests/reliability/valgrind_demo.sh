@@ -8,6 +8,7 @@
 set -uo pipefail
 demo=$1 supp=$2
 log=${3:-$(mktemp)}
+wait_window="$(cd "$(dirname "$0")/../support" && pwd)/wait-window"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # llvmpipe on one thread: valgrind serialises threads anyway, and fewer of
@@ -18,7 +19,7 @@ LP_NUM_THREADS=0 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=de
 pid=$!
 trap 'kill -9 $pid 2>/dev/null' EXIT
 
-win=$(timeout 180 xdotool search --sync --onlyvisible --name 'F1 - Pomoc$' | head -n1)
+win=$("$wait_window" 180 --onlyvisible --name 'F1 - Pomoc$')
 [ -n "$win" ] || fail "the window did not show under valgrind"
 xdotool windowactivate --sync "$win"
 sleep 1
@@ -36,7 +37,7 @@ xdotool click --repeat 3 4 click --repeat 2 5
 xdotool key --delay 150 0 1 5 a b m n t equal equal minus Return Return 8 F2 shift+1
 sleep 1
 xdotool key F1
-timeout 60 xdotool search --sync --onlyvisible --name '^TOrvane$' >/dev/null || fail "the about box did not open"
+"$wait_window" 60 --onlyvisible --name '^TOrvane$' >/dev/null || fail "the about box did not open"
 sleep 1
 xdotool key Return
 sleep 1
