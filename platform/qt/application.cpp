@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../dialogs.h"
+#include "accessibility.h"
 #include "form_window.h"
 
 TApplication* Application = new TApplication;
@@ -96,6 +97,7 @@ void TApplication::RemoveForm(TForm* Form) {
 
 void TApplication::Run() {
   if (FMainForm) {
+    orvane::platform::HoldAccessibilityRoot();
     FMainForm->Show();
     if (!FTerminated && !gDeferred) QApplication::exec();
   }

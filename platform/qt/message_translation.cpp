@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "accessibility.h"
 #include "form_window.h"
 #include "keys.h"
 
@@ -71,7 +72,10 @@ bool FormWindow::Translate(QEvent* Event) {
       return false;
     case QEvent::Expose:
       FitOuterFrame();
-      if (isExposed()) Send(WM_PAINT, 0, 0);
+      if (isExposed()) {
+        Send(WM_PAINT, 0, 0);
+        ReleaseAccessibilityRoot();
+      }
       return true;
     case QEvent::Close:
       // The form decides; Qt must not destroy the window behind its back.

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QTimer>
@@ -27,6 +28,14 @@ struct Step {
   bool Visible = false;
 };
 std::vector<Step> gSteps;
+
+// Whether the hand-over of the application to the accessibility bridge is
+// still held back.
+bool AccessibilityRootHeld() {
+  const QAccessible::RootObjectHandler handler = QAccessible::installRootObjectHandler(nullptr);
+  QAccessible::installRootObjectHandler(handler);
+  return handler != nullptr;
+}
 
 class RecordingForm1 : public TForm1 {
 public:
@@ -111,21 +120,28 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
   ASSERT_NE(context, nullptr);
 
   std::vector<std::string> titlesWhenExposed;
+  std::vector<bool> heldWhenExposed;
   struct ExposeSpy : QObject {
     std::vector<std::string>* Titles;
+    std::vector<bool>* Held;
     bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed())
+      if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
         Titles->push_back(static_cast<QWindow*>(o)->title().toStdString());
+        Held->push_back(AccessibilityRootHeld());
+      }
       return false;
     }
   } spy;
   spy.Titles = &titlesWhenExposed;
+  spy.Held = &heldWhenExposed;
   window->installEventFilter(&spy);
 
   // Esc once the window is on screen; a stop in case it never gets there.
   QTimer esc;
+  bool heldAtEsc = true;
   QObject::connect(&esc, &QTimer::timeout, [&] {
     if (!window->isExposed()) return;
+    heldAtEsc = AccessibilityRootHeld();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &press);
   });
@@ -138,6 +154,10 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
   EXPECT_TRUE(Application->Terminated()) << "the loop ended by the form's close, not by the stop";
   ASSERT_FALSE(titlesWhenExposed.empty());
   for (const std::string& t : titlesWhenExposed) EXPECT_EQ(t, form->Caption());
+  // The accessibility bridge, slow to connect, gets the application only once
+  // the first frame is painted.
+  EXPECT_TRUE(heldWhenExposed.front());
+  EXPECT_FALSE(heldAtEsc);
 
   std::vector<std::string> destroyed;
   bool contextCurrentAtWindowEnd = true;
