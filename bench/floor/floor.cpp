@@ -19,14 +19,11 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <string>
-#include <unistd.h>
-#include <vector>
+
+#include "../frame_timing.h"
 
 namespace {
 
@@ -39,14 +36,6 @@ constexpr int kHeight = 500;
 {
     std::fprintf(stderr, "orvane-floor: %s\n", what);
     std::exit(1);
-}
-
-// Milliseconds on a CPU-time clock or CLOCK_MONOTONIC.
-double clock_ms(clockid_t clock)
-{
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 // What a "32 colour bits, 16 depth bits, double buffer" request gets: RGB 8-8-8
@@ -198,72 +187,16 @@ void draw_frame(Display* dpy, Window win)
     glXSwapBuffers(dpy, win);
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-long rss_kib()
-{
-    long pages = 0, resident = -1;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f)
-        return -1;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-        resident = -1;
-    std::fclose(f);
-    return resident < 0 ? -1 : resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 void time_frames(Display* dpy, Window win, int n, int rss_at)
 {
-    // Filled in place, so that their pages are resident before the first
-    // frame and do not count as growth.
-    std::vector<double> thread_ms(n), process_ms(n), wall_ms(n);
-    long rss_first = -1;
-    long rss_half = -1;
-    for (int i = 0; i < n; ++i) {
-        const double w0 = clock_ms(CLOCK_MONOTONIC);
-        const double t0 = clock_ms(CLOCK_THREAD_CPUTIME_ID);
-        const double p0 = clock_ms(CLOCK_PROCESS_CPUTIME_ID);
-        draw_frame(dpy, win);
-        const double p1 = clock_ms(CLOCK_PROCESS_CPUTIME_ID);
-        const double t1 = clock_ms(CLOCK_THREAD_CPUTIME_ID);
-        const double w1 = clock_ms(CLOCK_MONOTONIC);
-        thread_ms[i] = t1 - t0;
-        process_ms[i] = p1 - p0;
-        wall_ms[i] = w1 - w0;
-        if (i + 1 == rss_at)
-            rss_first = rss_kib();
-        if (rss_at > 0 && i + 1 == n / 2)
-            rss_half = rss_kib();
-        // A long run takes what the X server sent meanwhile off the queue,
-        // as the demo's loop does.
-        if (rss_at > 0 && (i + 1) % 1000 == 0) {
-            while (XPending(dpy)) {
-                XEvent ev;
-                XNextEvent(dpy, &ev);
-            }
+    // A long run takes what the X server sent meanwhile off the queue, as the
+    // demo's loop does.
+    orvane::bench::TimeFrames(n, rss_at, [&] { draw_frame(dpy, win); }, [&] {
+        while (XPending(dpy)) {
+            XEvent ev;
+            XNextEvent(dpy, &ev);
         }
-    }
-    const long rss_end = rss_kib(); // before the statistics allocate their copies
-    // llvmpipe rasterises on its own threads: thread time is what the drawing
-    // thread spends, process time includes Mesa's workers.
-    auto print_stats = [](const char* name, const std::vector<double>& v) {
-        std::printf(" %s median %.3f min %.3f max %.3f", name, median(v),
-                    *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
-    };
-    std::printf("frames %d", n);
-    print_stats("thread_cpu_ms", thread_ms);
-    print_stats("process_cpu_ms", process_ms);
-    print_stats("wall_ms", wall_ms);
-    if (rss_at > 0)
-        std::printf(" rss_kib_at %d %ld rss_kib_half %ld rss_kib_end %ld", rss_at, rss_first, rss_half,
-                    rss_end);
-    std::printf("\n");
-    std::fflush(stdout);
+    });
 }
 
 struct Options {
