@@ -53,6 +53,15 @@ State Snapshot(KeyRecorder& f) {
   return s;
 }
 
+// A tap that must change nothing and still draw its one frame.
+void ExpectOnlyAFrame(KeyRecorder& form, QWindow* w, const Key& key) {
+  const State before = Snapshot(form);
+  form.Frames = 0;
+  Tap(w, key);
+  EXPECT_EQ(Snapshot(form), before);
+  EXPECT_EQ(form.Frames, 1);
+}
+
 size_t Index(GLenum cap) { return std::find(std::begin(kSwitches), std::end(kSwitches), cap) - std::begin(kSwitches); }
 
 // A key of the demo: the plain key and what Qt reports for it with Shift.
@@ -197,11 +206,7 @@ TEST_F(Keys, WithShiftCtrlOrAltNoKeyActsAndOneFrameIsDrawn) {
       key.Mods = m.mods;
       key.NativeMods = m.x;
       if (m.mods == Qt::ShiftModifier) key.QtKey = k.shiftedQtKey;
-      const State before = Snapshot(*form);
-      form->Frames = 0;
-      Tap(w, key);
-      EXPECT_EQ(Snapshot(*form), before);
-      EXPECT_EQ(form->Frames, 1);
+      ExpectOnlyAFrame(*form, w, key);
     }
   }
 }
@@ -231,11 +236,7 @@ TEST_F(Keys, KeysOutsideTheTableChangeNothingAndDrawOneFrame) {
   };
   for (const auto& [name, key] : cases) {
     SCOPED_TRACE(name);
-    const State before = Snapshot(*form);
-    form->Frames = 0;
-    Tap(w, key);
-    EXPECT_EQ(Snapshot(*form), before);
-    EXPECT_EQ(form->Frames, 1);
+    ExpectOnlyAFrame(*form, w, key);
   }
 }
 
