@@ -27,6 +27,13 @@ float FoldOnce(float angle) {
   return angle;
 }
 
+// A position field is 16 bits wide and signed: left of or above the client
+// area it is negative, and a window may reach past the primary screen (a
+// second monitor, a window pushed off its left edge), so the screen's size
+// says nothing about the sign. Moves and presses alike.
+int PointerX(LPARAM lParam) { return SHORT(LOWORD(lParam)); }
+int PointerY(LPARAM lParam) { return SHORT(HIWORD(lParam)); }
+
 }  // namespace
 
 int Sign(double X) { return X > 0 ? 1 : X < 0 ? -1 : 0; }
@@ -254,11 +261,8 @@ void TOrvane::ShowAbout() {
 void TOrvane::HandleMouse(const TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOUSEMOVE: {
-      // 16-bit fields: beyond the screen they stand for negative positions.
-      int x = LOWORD(Message.LParam);
-      int y = HIWORD(Message.LParam);
-      if (x > Screen->Width()) x -= 65536;
-      if (y > Screen->Height()) y -= 65536;
+      const int x = PointerX(Message.LParam);
+      const int y = PointerY(Message.LParam);
       const int dx = x - FMouseDownX;
       const int dy = y - FMouseDownY;
       if (Message.WParam == MK_LBUTTON) {
@@ -280,8 +284,8 @@ void TOrvane::HandleMouse(const TMessage& Message) {
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      FMouseDownX = LOWORD(Message.LParam);
-      FMouseDownY = HIWORD(Message.LParam);
+      FMouseDownX = PointerX(Message.LParam);
+      FMouseDownY = PointerY(Message.LParam);
       FLastMouseX = FMouseDownX;
       FLastMouseY = FMouseDownY;
       FMouseSpeedX = 0;

@@ -62,30 +62,37 @@ TEST_F(MouseCamera, DragOffsetsFromThePressPointAndTheReleaseCommitsAndFolds) {
   }
 }
 
-// Positions as 16-bit fields: left of or above the client area Qt reports
-// negative coordinates, which reach the view as 65536 + x.
-TEST_F(MouseCamera, MovePositionsBeyondTheScreenAreNegative) {
+// Positions are signed 16-bit fields, in moves and presses alike: left of or
+// above the client area Qt reports negative coordinates, which reach the view
+// as 65536 + x; past the primary screen's size they stay positive (a second
+// monitor, a window wider than the screen).
+TEST_F(MouseCamera, PositionFieldsAreSignedInMovesAndPresses) {
   const int sw = Screen->Width();
   const int sh = Screen->Height();
   struct Case {
     const char* name;
-    QPoint from, to;
+    QPoint from, to;  // the press and the one move
     float phi, theta;
   };
   const Case cases[] = {
       {"x field 65535 is -1", {10, 10}, {-1, 10}, -11 / 5.0f, 0},
       {"x field 65526 is -10", {10, 10}, {-10, 10}, -4, 0},
       {"x equal to the screen width stays positive", {sw - 50, 10}, {sw, 10}, 10, 0},
-      {"x one past the screen width wraps", {10, 10}, {sw + 1, 10}, float((sw + 1 - 65536 - 10) / 5.0), 0},
+      {"x past the screen width stays positive", {sw - 20, 10}, {sw + 30, 10}, 10, 0},
       {"y field 65535 is -1", {10, 10}, {10, -1}, 0, -11 / 5.0f},
       {"y equal to the screen height stays positive", {10, sh - 50}, {10, sh}, 0, 10},
+      {"y past the screen height stays positive", {10, sh + 5}, {10, sh + 55}, 0, 10},
+      {"a press left of and above the window", {-30, -20}, {20, 30}, 10, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Press(w, c.from, Qt::LeftButton);
+    EXPECT_EQ(form->FMouseDownX, c.from.x());
+    EXPECT_EQ(form->FMouseDownY, c.from.y());
     Move(w, c.to, Qt::LeftButton);
     EXPECT_FLOAT_EQ(form->FDragPhi, c.phi);
     EXPECT_FLOAT_EQ(form->FDragTheta, c.theta);
+    EXPECT_EQ(form->FMouseSpeedX, float(c.to.x() - c.from.x()));
     Release(w, c.to, Qt::LeftButton);
     form->FTimer->SetEnabled(false);
     form->FPhi = form->FTheta = 0;

@@ -171,7 +171,8 @@ TEST_F(Shown, PointerFieldsAtTheSixteenBitEdges) {
     int x, y;  // the position the drag must see
   };
   for (const Move& m : {Move{{0, 0}, 0, 0}, Move{{-1, -10}, -1, -10}, Move{{double(w), double(h)}, w, h},
-                        Move{{w + 1.0, h + 1.0}, w + 1 - 65536, h + 1 - 65536}, Move{{65535, 65535}, -1, -1},
+                        Move{{w + 1.0, h + 1.0}, w + 1, h + 1}, Move{{32767, 32767}, 32767, 32767},
+                        Move{{32768, -32768}, -32768, -32768}, Move{{65535, 65535}, -1, -1},
                         Move{{65536 + 7, -65536 - 7}, 7, -7}}) {
     Mouse(window, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
     Mouse(window, QEvent::MouseMove, m.at, Qt::NoButton, Qt::LeftButton);
@@ -180,12 +181,17 @@ TEST_F(Shown, PointerFieldsAtTheSixteenBitEdges) {
     Mouse(window, QEvent::MouseButtonRelease, m.at, Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(CameraFinite(*form));
   }
-  // A press at the far edge, read without correction, then a move to the
-  // origin: the largest jump a field allows.
+  // A press is read as signed as a move: 65535 is -1.
   Mouse(window, QEvent::MouseButtonPress, {65535, 65535}, Qt::RightButton, Qt::RightButton);
-  Mouse(window, QEvent::MouseMove, {0, 0}, Qt::NoButton, Qt::RightButton);
+  EXPECT_EQ(form->FMouseDownX, -1);
+  EXPECT_EQ(form->FMouseDownY, -1);
+  Mouse(window, QEvent::MouseButtonRelease, {65535, 65535}, Qt::RightButton, Qt::NoButton);
+  // A press at one edge and a move to the other: the largest jump a field allows.
+  Mouse(window, QEvent::MouseButtonPress, {32767, 32767}, Qt::RightButton, Qt::RightButton);
+  Mouse(window, QEvent::MouseMove, {-32768, -32768}, Qt::NoButton, Qt::RightButton);
   EXPECT_FLOAT_EQ(form->FDragX, float(-65535 / 75.0));
-  Mouse(window, QEvent::MouseButtonRelease, {0, 0}, Qt::RightButton, Qt::NoButton);
+  EXPECT_FLOAT_EQ(form->FDragY, float(65535 / 75.0));
+  Mouse(window, QEvent::MouseButtonRelease, {-32768, -32768}, Qt::RightButton, Qt::NoButton);
   form->FTimer->SetEnabled(false);
   EXPECT_TRUE(CameraFinite(*form));
   EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX)));
