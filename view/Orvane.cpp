@@ -27,6 +27,24 @@ float FoldOnce(float angle) {
   return angle;
 }
 
+// A coast adds the same step to a single-precision angle at every tick, and
+// the float's spacing grows with the angle: 2^-13 degree below 2048, doubling
+// with each power of two above. Past 2048 it starts to eat the finest step, a
+// tenth of a degree (1 px at 10 ms): the turn runs 6 % slow at 2^17, 25 % fast
+// at 2^19 and stops for good at 2^21. Below 2048 a tick's rounding stays
+// within 0.06 % of that step, and every angle that the release's fold and the
+// camera status's two folds bring into 0..360 (-720 to 1080) lies there: up
+// to it the angle grows unfolded, past it whole turns go, exactly, which
+// changes nothing that is drawn.
+constexpr float kWholeTurnsKeptBelow = 2048;
+
+float DropWholeTurnsPastLimit(float angle) {
+  if (!std::isfinite(angle) || std::fabs(angle) < kWholeTurnsKeptBelow) return angle;
+  double turn = std::fmod(double(angle), 360.0);  // exact, and so is the float of it
+  if (turn < 0) turn += 360;
+  return float(turn);
+}
+
 // A position field is 16 bits wide and signed: left of or above the client
 // area it is negative, and a window may reach past the primary screen (a
 // second monitor, a window pushed off its left edge), so the screen's size
@@ -337,8 +355,8 @@ void TOrvane::FreeRotationStep(TObject*) {
   // the rate the ticks really come.
   const double interval = FTimer->Interval();
   const double damping = FSwobodneObrotyWygaszanie;
-  FPhi = float(FPhi + interval * FMouseSpeedX * 0.01);
-  FTheta = float(FTheta + interval * FMouseSpeedY * 0.01);
+  FPhi = DropWholeTurnsPastLimit(float(FPhi + interval * FMouseSpeedX * 0.01));
+  FTheta = DropWholeTurnsPastLimit(float(FTheta + interval * FMouseSpeedY * 0.01));
   RenderFrame();
   if (!(damping > 0)) return;
   float dX = float(Sign(FMouseSpeedX) * damping * interval * 0.01);

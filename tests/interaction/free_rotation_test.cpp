@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
 #include "interaction/qt_input.h"
 #include "support/probe.h"
@@ -100,6 +102,48 @@ TEST_F(FreeRotation, TicksTurnByIntervalTimesSpeedAndWithoutDampingNeverStop) {
   EXPECT_TRUE(form->FTimer->Enabled());
 }
 
+// A long coast leaves the angles far outside 0..360 and the release folds
+// them by one turn only; past 2048 degrees, where the float would start to
+// eat the step, a tick drops whole turns instead.
+TEST_F(FreeRotation, ALongCoastGrowsUnfoldedTo2048ThenDropsWholeTurns) {
+  struct Case {
+    const char* name;
+    float start, speed;
+    int ticks;
+    float end;      // after the ticks
+    float release;  // after a press and a release where it stands
+  };
+  const Case cases[] = {
+      {"up to 2047 unfolded", 2040, 10, 7, 2047, 1687},
+      {"-2047 unfolded", -2040, -10, 7, -2047, -1687},
+      {"2048 drops five turns", 2047.5f, 10, 1, 248.5f, 248.5f},
+      {"-2048 drops five, lands in 0..360", -2047, -10, 1, 112, 112},
+      {"1 degree a tick across it", 2046, 10, 3, 249, 249},
+      // 1e6 + 0.1 rounds to 1e6 + 0.125 in single precision, once.
+      {"an angle set far out drops its turns at the first tick", 1e6f, 1, 1, 280.125f, 280.125f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool phi : {true, false}) {
+      Coast(phi ? c.speed : 0, phi ? 0 : c.speed, 0);
+      float& angle = phi ? form->FPhi : form->FTheta;
+      form->FPhi = form->FTheta = 0;
+      angle = c.start;
+      for (int i = 0; i < c.ticks; ++i) Tick();
+      EXPECT_FLOAT_EQ(angle, c.end) << (phi ? "phi" : "theta");
+      // The tick's frame turned the scene by that angle: cos and sin of it
+      // in the model-view matrix (about y: m[0], m[8]; about x: m[5], m[6]).
+      const auto m = GetMatrix(GL_MODELVIEW_MATRIX);
+      const double rad = c.end * M_PI / 180;
+      EXPECT_NEAR(m[phi ? 0 : 5], std::cos(rad), 1e-5);
+      EXPECT_NEAR(m[phi ? 8 : 6], std::sin(rad), 1e-5);
+      Press(w, {100, 100}, Qt::LeftButton);
+      Release(w, {100, 100}, Qt::LeftButton);
+      EXPECT_FLOAT_EQ(angle, c.release) << (phi ? "phi" : "theta");
+    }
+  }
+}
+
 TEST_F(FreeRotation, DampingSlowsEachSpeedLinearlyToAnExactStop) {
   Coast(10, -2, 0.3f);
   form->FPhi = form->FTheta = 0;
@@ -170,6 +214,73 @@ TEST_F(FreeRotation, StatusShowsTheDecayedSpeedsAndEndsAtZero) {
   EXPECT_EQ(form->Caption(), "Szybkosc obrotow: Phi=" + FloatToStr(0.47f) + ", Theta=0");
   while (form->FTimer->Enabled()) Tick();
   EXPECT_EQ(form->Caption(), "Szybkosc obrotow: Phi=0, Theta=0");
+}
+
+// A form that draws nothing: a coast of many hours runs in a moment.
+class Coaster : public ProbeForm1 {
+public:
+  using ProbeForm1::ProbeForm1;
+  void RenderFrame() override { ++Frames; }
+};
+
+// How far the turn of each hour lags or leads interval x speed x 0.01 per tick.
+struct Drift {
+  double hour6, hour24, hour48;  // the 6th, 24th and 48th hour
+  double overall;                // the whole 48 hours
+};
+
+// Coasts for 48 hours of 10 ms ticks at the given speeds, without damping.
+std::pair<Drift, Drift> CoastFor48Hours(float sx, float sy) {
+  Coaster* form = MakeForm<Coaster>();
+  form->SetSwobodneObrotyWygaszanie(0);
+  form->FTimer->SetEnabled(false);  // the ticks are ours
+  form->FPhi = form->FTheta = 0;
+  form->FMouseSpeedX = sx;
+  form->FMouseSpeedY = sy;
+  constexpr long kHour = 100 * 3600;
+  const double perTick[2] = {sx * 0.1, sy * 0.1};
+  double turned[2] = {0, 0};      // unwrapped, from the start
+  double hourStart[2] = {0, 0};   // `turned` when the hour began
+  Drift drift[2] = {};
+  for (long tick = 1; tick <= 48 * kHour; ++tick) {
+    const double before[2] = {form->FPhi, form->FTheta};
+    form->FreeRotationStep(form->FTimer);
+    const double after[2] = {form->FPhi, form->FTheta};
+    for (int a = 0; a < 2; ++a) turned[a] += std::remainder(after[a] - before[a], 360.0);
+    if (tick % kHour) continue;
+    const long hour = tick / kHour;
+    for (int a = 0; a < 2; ++a) {
+      const double error = (turned[a] - hourStart[a]) / (kHour * perTick[a]) - 1;
+      if (hour == 6) drift[a].hour6 = error;
+      if (hour == 24) drift[a].hour24 = error;
+      if (hour == 48) drift[a].hour48 = error;
+      hourStart[a] = turned[a];
+    }
+  }
+  for (int a = 0; a < 2; ++a) drift[a].overall = turned[a] / (48 * kHour * perTick[a]) - 1;
+  delete form;
+  return {drift[0], drift[1]};
+}
+
+// Without damping a coast turns at its rate for as long as it runs, however
+// large the angle has grown.
+TEST(Coast, KeepsItsRateForDays) {
+  struct Case {
+    float sx, sy;
+  };
+  for (const Case& c : {Case{1, -1}, Case{7, -3}}) {
+    const auto [phi, theta] = CoastFor48Hours(c.sx, c.sy);
+    for (const auto& [name, d] : {std::pair{"phi", phi}, std::pair{"theta", theta}}) {
+      SCOPED_TRACE(testing::Message() << name << " at speed " << (name[0] == 'p' ? c.sx : c.sy));
+      std::printf("speed %g %s: rate error hour 6 %+.4f%%, hour 24 %+.4f%%, hour 48 %+.4f%%, 48 h %+.4f%%\n",
+                  name[0] == 'p' ? c.sx : c.sy, name, 100 * d.hour6, 100 * d.hour24, 100 * d.hour48,
+                  100 * d.overall);
+      EXPECT_LT(std::fabs(d.hour6), 1e-3);
+      EXPECT_LT(std::fabs(d.hour24), 1e-3);
+      EXPECT_LT(std::fabs(d.hour48), 1e-3);
+      EXPECT_LT(std::fabs(d.overall), 1e-3);
+    }
+  }
 }
 
 }  // namespace
