@@ -18,5 +18,7 @@ private:
 };
 
 // Shortest general form with up to 15 significant digits: 11 -> "11",
-// 0.3f -> "0.300000011920929", 6.59e-7 -> "6.59E-7". The separator is '.'.
+// 0.3f -> "0.300000011920929", 6.59e-7 -> "6.59E-7". The separator is '.'
+// whatever the locale, and there is no grouping: the texts go into captions
+// that part their numbers with ", ", and read the same on every desktop.
 String FloatToStr(long double Value);

@@ -3,6 +3,8 @@
 # The Debian packages that building and running need.
 ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri)
+# The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
+ORVANE_LOCALE_PACKAGES=(locales)
 
 # Installs the packages that are missing; as another user than root, names
 # them and stops.
