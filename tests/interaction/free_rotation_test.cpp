@@ -46,6 +46,15 @@ TEST_F(FreeRotation, AMovingReleaseStartsItAndAnyPressStopsIt) {
     EXPECT_FALSE(form->FTimer->Enabled()) << "a release without a move starts nothing";
   }
 
+  // A drag held still before its release still coasts with its last step.
+  Press(w, {400, 200}, Qt::LeftButton);
+  Move(w, {406, 198}, Qt::LeftButton);
+  Pump(300);
+  Release(w, {406, 198}, Qt::LeftButton);
+  EXPECT_TRUE(form->FTimer->Enabled());
+  EXPECT_EQ(form->FMouseSpeedX, 6.0f);
+  EXPECT_EQ(form->FMouseSpeedY, -2.0f);
+
   form->SetSwobodneObroty(false);
   Flick(10, 0);
   EXPECT_FALSE(form->FTimer->Enabled()) << "free rotation off";
