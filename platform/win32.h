@@ -131,6 +131,7 @@ constexpr WORD VK_OEM_4 = 0xDB;      // [{
 constexpr WORD VK_OEM_5 = 0xDC;      // \|
 constexpr WORD VK_OEM_6 = 0xDD;      // ]}
 constexpr WORD VK_OEM_7 = 0xDE;      // '"
+constexpr WORD VK_OEM_8 = 0xDF;      // a key that varies by layout
 constexpr WORD VK_OEM_102 = 0xE2;    // the extra key of 102-key keyboards
 
 // Show states.

@@ -1,16 +1,25 @@
-// Qt key events to virtual-key codes.
+// Qt key events to virtual-key codes and modifier states, by the rule of
+// key_rules.h. On X11 the keysyms a key carries come from the server's own
+// keymap, read through xkbcommon on Qt's connection and read anew when the
+// server reports a new one (setxkbmap, a layout switcher); elsewhere (Wayland)
+// from the symbol Qt reports.
 #pragma once
 
 #include <QKeyEvent>
 
-#include "../win32.h"
+#include "../key_rules.h"
 
 namespace orvane::platform {
 
-// The code of the physical key: letters give their capital whatever Caps Lock
-// and Shift say, the digit row gives '0'..'9', the main keyboard's =/+ and -/_
-// keys give VK_OEM_PLUS and VK_OEM_MINUS, the keypad gives its own codes.
-// 0 for a key without a code.
-WORD VirtualKeyOf(const QKeyEvent& Event);
+// The physical key behind the event, as key_rules.h wants it.
+PhysicalKey PhysicalKeyOf(const QKeyEvent& Event);
+
+inline WORD VirtualKeyOf(const QKeyEvent& Event) { return VirtualKeyOf(PhysicalKeyOf(Event)); }
+
+// The modifier keys held with a key. AltGr (the level-three shift) is read
+// from the event's X modifier state, since Qt reports it only on X11.
+HeldModifiers ModifiersOf(const QKeyEvent& Event);
+// The modifier keys held with a pointer or wheel event.
+HeldModifiers ModifiersOf(Qt::KeyboardModifiers Modifiers);
 
 }  // namespace orvane::platform

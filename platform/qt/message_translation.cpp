@@ -2,6 +2,7 @@
 // device pixels, positions as 16-bit fields, keys as virtual-key codes, the
 // window manager's maximise and restore as system commands.
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -18,7 +19,14 @@ namespace orvane::platform {
 namespace {
 
 // Modifier keys as of the message being handled, for GetKeyState.
-Qt::KeyboardModifiers gModifiers;
+HeldModifiers gHeld;
+
+// Qt's xcb plugin turns a wheel into the other axis while Alt is held; the
+// wayland plugin leaves it alone.
+bool WheelAxesSwapped(Qt::KeyboardModifiers modifiers) {
+  static const bool xcb = QGuiApplication::platformName() == QLatin1String("xcb");
+  return xcb && (modifiers & Qt::AltModifier);
+}
 
 WORD Field16(double devicePixels) { return WORD(int(std::lround(devicePixels)) & 0xFFFF); }
 
@@ -94,11 +102,14 @@ bool FormWindow::Translate(QEvent* Event) {
       const auto* key = static_cast<QKeyEvent*>(Event);
       const bool press = Event->type() == QEvent::KeyPress;
       if (!press && key->isAutoRepeat()) return true;  // a repeat is one more press
-      gModifiers = key->modifiers();
-      const bool alt = (gModifiers & Qt::AltModifier) || key->key() == Qt::Key_Alt;
+      gHeld = ModifiersOf(*key);
+      // The Alt key itself counts as held on its release too, as on Windows.
+      const bool altKey = key->key() == Qt::Key_Alt;
+      const bool alt = gHeld.AltDown() || altKey;
+      const bool system = gHeld.SystemKey() || (altKey && !gHeld.ControlDown());
       const LPARAM data = 1 | LPARAM(key->nativeScanCode() & 0xFF) << 16 | LPARAM(alt) << 29 |
                           LPARAM(key->isAutoRepeat()) << 30 | LPARAM(!press) << 31;
-      const UINT msg = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+      const UINT msg = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
       Send(msg, VirtualKeyOf(*key), data);
       return true;
     }
@@ -107,7 +118,7 @@ bool FormWindow::Translate(QEvent* Event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick: {
       const auto* mouse = static_cast<QMouseEvent*>(Event);
-      gModifiers = mouse->modifiers();
+      gHeld = ModifiersOf(mouse->modifiers());
       const LPARAM position = MAKELPARAM(Field16(mouse->position().x() * ratio), Field16(mouse->position().y() * ratio));
       const WPARAM flags = MouseFlags(mouse->buttons(), mouse->modifiers());
       if (Event->type() == QEvent::MouseMove) {
@@ -123,8 +134,10 @@ bool FormWindow::Translate(QEvent* Event) {
     }
     case QEvent::Wheel: {
       const auto* wheel = static_cast<QWheelEvent*>(Event);
-      gModifiers = wheel->modifiers();
-      const QPoint angle = wheel->angleDelta();
+      gHeld = ModifiersOf(wheel->modifiers());
+      // The wheel zooms whatever keys are held: undo the toolkit's swap.
+      const QPoint angle =
+          WheelAxesSwapped(wheel->modifiers()) ? wheel->angleDelta().transposed() : wheel->angleDelta();
       const UINT msg = angle.y() != 0 || angle.x() == 0 ? WM_MOUSEWHEEL : WM_MOUSEHWHEEL;
       const int delta = std::clamp(msg == WM_MOUSEWHEEL ? angle.y() : angle.x(), -32768, 32767);
       const QPointF screen = wheel->globalPosition() * ratio;
@@ -150,9 +163,9 @@ bool FormWindow::event(QEvent* Event) {
 }  // namespace orvane::platform
 
 SHORT GetKeyState(int virtualKey) {
-  using orvane::platform::gModifiers;
-  const bool down = (virtualKey == VK_SHIFT && (gModifiers & Qt::ShiftModifier)) ||
-                    (virtualKey == VK_CONTROL && (gModifiers & Qt::ControlModifier)) ||
-                    (virtualKey == VK_MENU && (gModifiers & Qt::AltModifier));
+  using orvane::platform::gHeld;
+  // AltGr holds Ctrl and Alt both, as on Windows.
+  const bool down = (virtualKey == VK_SHIFT && gHeld.Shift) || (virtualKey == VK_CONTROL && gHeld.ControlDown()) ||
+                    (virtualKey == VK_MENU && gHeld.AltDown());
   return down ? SHORT(-128) : SHORT(0);
 }

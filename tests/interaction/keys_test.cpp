@@ -10,12 +10,14 @@
 #include <ostream>
 #include <vector>
 
+#include "interaction/demo_state.h"
 #include "interaction/qt_input.h"
 #include "support/probe.h"
 
 namespace {
 
 using namespace input;
+using namespace demo_state;
 
 // Records the key-down messages the window procedure sees.
 class KeyRecorder : public ProbeForm1 {
@@ -30,29 +32,6 @@ protected:
   }
 };
 
-const GLenum kSwitches[] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2,     GL_LIGHT3,       GL_LIGHT4,
-                            GL_LIGHT5, GL_LIGHT6, GL_LIGHT7,     GL_POINT_SMOOTH, GL_LINE_SMOOTH,
-                            GL_POLYGON_SMOOTH,    GL_BLEND,      GL_FOG,          GL_LIGHTING};
-
-struct State {
-  std::vector<bool> on;
-  bool room, texturing;
-  float ambient;
-  bool operator==(const State&) const = default;
-};
-
-void PrintTo(const State& s, std::ostream* os) {
-  *os << "switches ";
-  for (bool on : s.on) *os << on;
-  *os << " room " << s.room << " texturing " << s.texturing << " ambient " << s.ambient;
-}
-
-State Snapshot(KeyRecorder& f) {
-  State s{{}, f.GetNieruchomyPokoj(), f.GetTeksturowanie(), f.GetNatezenieSwiatlaOtoczenia()};
-  for (GLenum cap : kSwitches) s.on.push_back(glIsEnabled(cap) != 0);
-  return s;
-}
-
 // A tap that must change nothing and still draw its one frame.
 void ExpectOnlyAFrame(KeyRecorder& form, QWindow* w, const Key& key) {
   const State before = Snapshot(form);
@@ -61,8 +40,6 @@ void ExpectOnlyAFrame(KeyRecorder& form, QWindow* w, const Key& key) {
   EXPECT_EQ(Snapshot(form), before);
   EXPECT_EQ(form.Frames, 1);
 }
-
-size_t Index(GLenum cap) { return std::find(std::begin(kSwitches), std::end(kSwitches), cap) - std::begin(kSwitches); }
 
 // A key of the demo: the plain key and what Qt reports for it with Shift.
 struct DemoKey {
@@ -134,10 +111,22 @@ TEST_F(Keys, TheLayerGivesEachPhysicalKeyItsVirtualKeyCode) {
     EXPECT_EQ(form->Downs[0].first, WM_KEYDOWN);
     EXPECT_EQ(form->Downs[0].second, c.vk);
   }
-  form->Downs.clear();
-  Tap(w, {Qt::Key_A, 38, Qt::AltModifier, "a", 8});
-  ASSERT_EQ(form->Downs.size(), 1u);
-  EXPECT_EQ(form->Downs[0], std::make_pair(WM_SYSKEYDOWN, WPARAM('A'))) << "Alt makes a system key";
+  // Alt makes a system key; with Ctrl held too (AltGr is both) it stays a
+  // plain key, as on Windows.
+  const std::pair<Key, UINT> held[] = {
+      {{Qt::Key_A, 38, Qt::AltModifier, "a", 8}, WM_SYSKEYDOWN},
+      {{Qt::Key_A, 38, Qt::AltModifier | Qt::ShiftModifier, "A", 9}, WM_SYSKEYDOWN},
+      {{Qt::Key_A, 38, Qt::AltModifier | Qt::ControlModifier, "\x01", 12}, WM_KEYDOWN},
+      {{0x104, 38, Qt::GroupSwitchModifier, "\u0105", 0x80}, WM_KEYDOWN},  // AltGr+a on a Polish layout: ą
+      {{0x104, 38, {}, "\u0105", 0x80}, WM_KEYDOWN},                       // the same as Qt's wayland plugin has it
+  };
+  for (const auto& [key, msg] : held) {
+    SCOPED_TRACE(key.NativeMods);
+    form->Downs.clear();
+    Tap(w, key);
+    ASSERT_EQ(form->Downs.size(), 1u);
+    EXPECT_EQ(form->Downs[0], std::make_pair(msg, WPARAM('A')));
+  }
 }
 
 TEST_F(Keys, EachDemoKeySwitchesItsStateAndDrawsItsFrames) {
@@ -191,14 +180,19 @@ TEST_F(Keys, EachDemoKeySwitchesItsStateAndDrawsItsFrames) {
   }
 }
 
-TEST_F(Keys, WithShiftCtrlOrAltNoKeyActsAndOneFrameIsDrawn) {
+TEST_F(Keys, WithShiftCtrlAltOrAltGrNoKeyActsAndOneFrameIsDrawn) {
   struct Modifier {
     const char* name;
     Qt::KeyboardModifiers mods;
     quint32 x;
   };
-  const Modifier modifiers[] = {
-      {"Shift", Qt::ShiftModifier, 1}, {"Ctrl", Qt::ControlModifier, 4}, {"Alt", Qt::AltModifier, 8}};
+  // AltGr as Qt's xcb plugin reports it, and as its wayland plugin does (in
+  // the X modifier state alone).
+  const Modifier modifiers[] = {{"Shift", Qt::ShiftModifier, 1},
+                                {"Ctrl", Qt::ControlModifier, 4},
+                                {"Alt", Qt::AltModifier, 8},
+                                {"AltGr", Qt::GroupSwitchModifier, 0x80},
+                                {"AltGr (wayland)", Qt::NoModifier, 0x80}};
   for (const Modifier& m : modifiers) {
     for (const DemoKey& k : kDemoKeys) {
       SCOPED_TRACE(std::string(m.name) + "+" + k.name);

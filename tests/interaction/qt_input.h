@@ -46,7 +46,7 @@ struct Key {
   quint32 XCode;
   Qt::KeyboardModifiers Mods = Qt::NoModifier;
   QString Text = {};
-  quint32 NativeMods = 0;  // X state mask: Shift 1, Lock 2, Control 4, Mod1 8
+  quint32 NativeMods = 0;  // X state mask: Shift 1, Lock 2, Control 4, Mod1 (Alt) 8, Mod5 (AltGr) 0x80
 };
 
 inline void SendKey(QWindow* w, const Key& k, QEvent::Type type, bool autoRepeat = false) {

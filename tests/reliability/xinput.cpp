@@ -53,6 +53,41 @@ bool Tap(const std::string& keysym, const std::vector<std::string>& modifiers) {
   return ok;
 }
 
+void KeyByCode(int code, bool down) {
+  if (Display* d = Connection()) {
+    XTestFakeKeyEvent(d, unsigned(code), down ? True : False, CurrentTime);
+    XFlush(d);
+  }
+}
+
+// Lookups on a connection of their own: the shared one never reads events, so
+// its copy of the keymap stays as it was when it opened.
+int KeycodeOf(const std::string& keysym) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 0;
+  const KeySym sym = XStringToKeysym(keysym.c_str());
+  const int code = sym == NoSymbol ? 0 : XKeysymToKeycode(d, sym);
+  XCloseDisplay(d);
+  return code;
+}
+
+std::string KeysymNameAt(int code, int group) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return "";
+  const KeySym sym = XkbKeycodeToKeysym(d, ::KeyCode(code), group, 0);
+  const char* name = sym == NoSymbol ? nullptr : XKeysymToString(sym);
+  std::string result = name ? name : "";
+  XCloseDisplay(d);
+  return result;
+}
+
+void LockGroup(int group) {
+  if (Display* d = Connection()) {
+    XkbLockGroup(d, XkbUseCoreKbd, unsigned(group));
+    XSync(d, False);
+  }
+}
+
 void Button(int button, bool down) {
   if (Display* d = Connection()) {
     XTestFakeButtonEvent(d, unsigned(button), down ? True : False, CurrentTime);

@@ -14,6 +14,15 @@ namespace xinput {
 bool Key(const std::string& keysym, bool down);
 // Press and release the key with the given modifier keysyms held around it.
 bool Tap(const std::string& keysym, const std::vector<std::string>& modifiers = {});
+// Key by X key code, whatever the layout puts on it.
+void KeyByCode(int code, bool down);
+// The first key code that carries the keysym in the server's keymap as it is
+// now (after setxkbmap too); 0 if none does.
+int KeycodeOf(const std::string& keysym);
+// The name of the keysym on the key's first level in the layout group; "" if none.
+std::string KeysymNameAt(int code, int group = 0);
+// Locks the keyboard's layout group, as a layout switcher does.
+void LockGroup(int group);
 void Button(int button, bool down);
 void MoveTo(int screenX, int screenY);
 // Sends what is queued to the server.

@@ -1,0 +1,314 @@
+// Keys on real keyboard layouts and the wheel with modifiers held, through
+// the X server: setxkbmap on this test's own Xvfb, key presses and wheel
+// notches made by the X test extension, read by Qt's xcb plugin as a user's
+// would be. No window manager: openbox takes Alt+wheel for itself.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "interaction/demo_state.h"
+#include "reliability/xinput.h"
+#include "support/probe.h"
+
+namespace {
+
+using namespace demo_state;
+
+// What the window procedure saw: each key-down with the modifier state
+// GetKeyState reports for it and the frames it drew, the releases, the wheels.
+class Recorder : public ProbeForm1 {
+public:
+  using ProbeForm1::ProbeForm1;
+  struct Down {
+    UINT msg = 0;
+    WPARAM vk = 0;
+    int code = 0;
+    bool shift = false, ctrl = false, alt = false;
+    int frames = 0;
+  };
+  struct Wheel {
+    UINT msg;
+    int frames;
+  };
+  std::vector<Down> Downs;
+  std::vector<int> Ups;
+  std::vector<Wheel> Wheels;
+
+protected:
+  void WndProc(TMessage& m) override {
+    const int frames = Frames;
+    const Down seen{m.Msg,
+                    m.WParam,
+                    int((m.LParam >> 16) & 0xFF),
+                    GetKeyState(VK_SHIFT) < 0,
+                    GetKeyState(VK_CONTROL) < 0,
+                    GetKeyState(VK_MENU) < 0,
+                    0};
+    ProbeForm1::WndProc(m);
+    if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) {
+      Downs.push_back(seen);
+      Downs.back().frames = Frames - frames;
+    }
+    if (m.Msg == WM_KEYUP || m.Msg == WM_SYSKEYUP) Ups.push_back(seen.code);
+    if (m.Msg == WM_MOUSEWHEEL || m.Msg == WM_MOUSEHWHEEL) Wheels.push_back({m.Msg, Frames - frames});
+  }
+};
+
+void SetLayout(const std::string& layout) {
+  ASSERT_EQ(std::system(("setxkbmap -layout " + layout).c_str()), 0) << layout;
+}
+
+int Code(const std::string& keysym) {
+  const int code = xinput::KeycodeOf(keysym);
+  EXPECT_NE(code, 0) << keysym << " is on no key";
+  return code;
+}
+
+// The demo form on screen, active, the pointer over it.
+class RealInput : public testing::Test {
+protected:
+  void SetUp() override {
+    SetLayout("us");
+    form = MakeForm<Recorder>();
+    window = WindowOf(*form);
+    form->Show();
+    window->requestActivate();
+    ASSERT_TRUE(Pump(5000, [&] { return window->isExposed() && window->isActive(); }));
+    const QPoint centre = window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2));
+    xinput::MoveTo(centre.x(), centre.y());
+    xinput::Flush();
+    Pump(100);
+  }
+  void TearDown() override {
+    delete form;
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);  // the view's quit
+    xinput::LockGroup(0);
+    SetLayout("us");
+  }
+
+  // Holds the keys of `held` (X key codes) in order, taps `code`, lets go in
+  // reverse order; returns what the window procedure saw of the tap.
+  Recorder::Down Chord(const std::vector<int>& held, int code) {
+    form->Downs.clear();
+    form->Ups.clear();
+    for (int h : held) xinput::KeyByCode(h, true);
+    xinput::KeyByCode(code, true);
+    xinput::KeyByCode(code, false);
+    for (auto h = held.rbegin(); h != held.rend(); ++h) xinput::KeyByCode(*h, false);
+    xinput::Flush();
+    const int last = held.empty() ? code : held.front();
+    const auto released = [&] { return std::find(form->Ups.begin(), form->Ups.end(), last) != form->Ups.end(); };
+    EXPECT_TRUE(Pump(3000, released)) << "key code " << last << " not released";
+    for (const Recorder::Down& d : form->Downs)
+      if (d.code == code) return d;
+    ADD_FAILURE() << "no key-down for key code " << code;
+    return {};
+  }
+
+  Recorder* form = nullptr;
+  QWindow* window = nullptr;
+};
+
+using Effect = std::function<void(State&)>;
+const Effect kNothing = [](State&) {};
+
+struct KeyCase {
+  std::string name;
+  std::vector<int> held;
+  int code;
+  UINT msg;
+  WPARAM vk;
+  Effect effect;
+  int frames;
+  bool shift = false, ctrl = false, alt = false;  // the state GetKeyState must report
+};
+
+// A layout and the demo's keys on it, by the symbols they carry.
+struct Layout {
+  const char* name;
+  int altGr;         // the key code of AltGr (ISO_Level3_Shift)
+  const char* up;    // the key that steps the ambient light up: carries = or +
+  const char* down;  // and down: carries - or _ (none on French: '-' is on the digit row)
+  std::vector<KeyCase> oem;  // punctuation keys by code, where the layout puts them
+};
+
+std::vector<KeyCase> DemoKeys(const Layout& l) {
+  std::vector<KeyCase> keys;
+  for (int n = 0; n < 8; ++n)
+    keys.push_back({std::to_string(n), {}, Code(std::to_string(n)), WM_KEYDOWN, WPARAM('0' + n),
+                    [n](State& s) { Toggle(s, GL_LIGHT0 + n); }, 1});
+  keys.push_back({"a", {}, Code("a"), WM_KEYDOWN, 'A', ToggleSmoothing, 1});
+  keys.push_back({"b", {}, Code("b"), WM_KEYDOWN, 'B', [](State& s) { Toggle(s, GL_BLEND); }, 1});
+  keys.push_back({"m", {}, Code("m"), WM_KEYDOWN, 'M', [](State& s) { Toggle(s, GL_FOG); }, 2});
+  keys.push_back({"n", {}, Code("n"), WM_KEYDOWN, 'N', [](State& s) { s.room = !s.room; }, 1});
+  keys.push_back({"t", {}, Code("t"), WM_KEYDOWN, 'T', [](State& s) { s.texturing = !s.texturing; }, 1});
+  keys.push_back({l.up, {}, Code(l.up), WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2});
+  if (l.down)
+    keys.push_back({l.down, {}, Code(l.down), WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2});
+  return keys;
+}
+
+void ExpectCase(const KeyCase& c, const Recorder::Down& seen, const State& before, Recorder& form) {
+  State expected = before;
+  c.effect(expected);
+  EXPECT_EQ(seen.msg, c.msg);
+  EXPECT_EQ(seen.vk, c.vk);
+  EXPECT_EQ(seen.shift, c.shift);
+  EXPECT_EQ(seen.ctrl, c.ctrl);
+  EXPECT_EQ(seen.alt, c.alt);
+  EXPECT_EQ(seen.frames, c.frames);
+  EXPECT_EQ(Snapshot(form), expected);
+}
+
+TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnUsGermanFrenchAndPolishLayouts) {
+  const Layout layouts[] = {
+      {"us", 92, "equal", "minus",
+       {{"key 20 (- _)", {}, 20, WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
+        {"key 21 (= +)", {}, 21, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
+        // The keypad has codes of its own; Num Lock (key 77) decides.
+        {"keypad 0, Num Lock off", {}, 90, WM_KEYDOWN, VK_INSERT, kNothing, 1},
+        {"Num Lock on, keypad 0", {77}, 90, WM_KEYDOWN, VK_NUMPAD0, kNothing, 1},
+        {"keypad 7", {}, 79, WM_KEYDOWN, VK_NUMPAD0 + 7, kNothing, 1},
+        {"keypad +", {}, 86, WM_KEYDOWN, VK_ADD, kNothing, 1},
+        {"keypad -", {}, 82, WM_KEYDOWN, VK_SUBTRACT, kNothing, 1},
+        {"Num Lock (off again)", {}, 77, WM_KEYDOWN, VK_NUMLOCK, kNothing, 1},
+        {"keypad 0, Num Lock off again", {}, 90, WM_KEYDOWN, VK_INSERT, kNothing, 1}}},
+      {"de", 108, "plus", "minus",
+       {{"key 20 (ß ?)", {}, 20, WM_KEYDOWN, VK_OEM_4, kNothing, 1},
+        {"key 21 (´ `)", {}, 21, WM_KEYDOWN, VK_OEM_6, kNothing, 1},
+        {"key 35 (+ *)", {}, 35, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
+        {"key 61 (- _)", {}, 61, WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2}}},
+      {"fr", 108, "equal", nullptr,
+       {{"key 20 ()) °)", {}, 20, WM_KEYDOWN, VK_OEM_4, kNothing, 1},
+        {"key 21 (= +)", {}, 21, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
+        {"key 15 (- 6): the digit row", {}, 15, WM_KEYDOWN, '6', [](State& s) { Toggle(s, GL_LIGHT6); }, 1}}},
+      {"pl", 108, "equal", "minus",
+       {{"key 20 (- _)", {}, 20, WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
+        {"key 21 (= +)", {}, 21, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2}}},
+  };
+  for (const Layout& l : layouts) {
+    SetLayout(l.name);
+    ASSERT_EQ(xinput::KeysymNameAt(l.altGr), "ISO_Level3_Shift") << l.name;
+    std::vector<KeyCase> cases = DemoKeys(l);
+    cases.insert(cases.end(), l.oem.begin(), l.oem.end());
+    // AltGr counts as Ctrl and Alt: every demo key gives its code in a plain
+    // key-down, does nothing and draws its one frame.
+    for (KeyCase k : DemoKeys(l)) {
+      k.name = "AltGr+" + k.name;
+      k.held = {l.altGr};
+      k.effect = kNothing;
+      k.frames = 1;
+      k.ctrl = k.alt = true;
+      cases.push_back(k);
+    }
+    // The ambient keys with Shift (+ on US) only draw.
+    cases.push_back({std::string("Shift+") + l.up, {Code("Shift_L")}, Code(l.up), WM_KEYDOWN, VK_OEM_PLUS, kNothing, 1,
+                     true});
+    for (const KeyCase& c : cases) {
+      SCOPED_TRACE(std::string(l.name) + ": " + c.name);
+      const State before = Snapshot(*form);
+      const Recorder::Down seen = Chord(c.held, c.code);
+      ExpectCase(c, seen, before, *form);
+    }
+  }
+}
+
+TEST_F(RealInput, AltMakesASystemKeyUnlessCtrlIsHeldToo) {
+  const int three = Code("3"), alt = Code("Alt_L"), ctrl = Code("Control_L");
+  const KeyCase cases[] = {
+      {"Alt+3", {alt}, three, WM_SYSKEYDOWN, '3', kNothing, 1, false, false, true},
+      {"Ctrl+3", {ctrl}, three, WM_KEYDOWN, '3', kNothing, 1, false, true, false},
+      {"Ctrl+Alt+3", {ctrl, alt}, three, WM_KEYDOWN, '3', kNothing, 1, false, true, true},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const State before = Snapshot(*form);
+    ExpectCase(c, Chord(c.held, c.code), before, *form);
+  }
+}
+
+// The layout group the server reports with each key picks the symbols.
+TEST_F(RealInput, TheActiveGroupOfATwoLayoutKeymapDecides) {
+  SetLayout("us,de");
+  const struct {
+    int group, code;
+    WPARAM vk;
+    Effect effect;
+    int frames;
+  } cases[] = {
+      {0, 20, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
+      {1, 20, VK_OEM_4, kNothing, 1},
+      {1, 35, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
+      {0, 35, VK_OEM_6, kNothing, 1},
+      {1, 61, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
+  };
+  form->SetNatezenieSwiatlaOtoczenia(0.5f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE("group " + std::to_string(c.group) + ", key " + std::to_string(c.code));
+    xinput::LockGroup(c.group);
+    const State before = Snapshot(*form);
+    ExpectCase({"", {}, c.code, WM_KEYDOWN, c.vk, c.effect, c.frames}, Chord({}, c.code), before, *form);
+  }
+}
+
+// Windows reports AltGr as Ctrl and Alt, in a plain key-down: the view's own
+// keys act as they do with Ctrl. Alt alone makes a system key they ignore.
+TEST_F(RealInput, EnterWithAltGrTogglesMaximisedAsWithCtrlButNotWithAlt) {
+  SetLayout("pl");
+  const int enter = Code("Return");
+  const struct {
+    const char* name;
+    int held;
+    UINT msg;
+    bool toggles;
+  } cases[] = {
+      {"AltGr+Enter", 108, WM_KEYDOWN, true},
+      {"AltGr+Enter again", 108, WM_KEYDOWN, true},
+      {"Alt+Enter", Code("Alt_L"), WM_SYSKEYDOWN, false},
+      {"Ctrl+Enter", Code("Control_L"), WM_KEYDOWN, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool was = form->FMaximized;
+    const Recorder::Down seen = Chord({c.held}, enter);
+    EXPECT_EQ(seen.msg, c.msg);
+    EXPECT_EQ(seen.vk, WPARAM(VK_RETURN));
+    EXPECT_EQ(form->FMaximized, c.toggles ? !was : was);
+  }
+}
+
+// Each notch zooms one step, away from the user farther, whatever is held.
+TEST_F(RealInput, TheWheelZoomsOneStepWithShiftCtrlAltAltGrOrNothingHeld) {
+  SetLayout("pl");
+  const struct {
+    const char* name;
+    int code;  // 0: nothing held
+  } modifiers[] = {{"nothing", 0}, {"Shift", Code("Shift_L")}, {"Ctrl", Code("Control_L")},
+                   {"Alt", Code("Alt_L")}, {"AltGr", 108}};
+  for (const auto& m : modifiers) {
+    for (const auto& [button, factor] : {std::pair{4, 1.1}, std::pair{5, 0.9}}) {
+      SCOPED_TRACE(std::string(m.name) + (button == 4 ? ", away" : ", toward"));
+      const float before = form->FR;
+      form->Wheels.clear();
+      form->Ups.clear();
+      if (m.code) xinput::KeyByCode(m.code, true);
+      xinput::Button(button, true);
+      xinput::Button(button, false);
+      if (m.code) xinput::KeyByCode(m.code, false);
+      xinput::Flush();
+      EXPECT_TRUE(Pump(3000, [&] { return !form->Wheels.empty() && (!m.code || !form->Ups.empty()); }));
+      Pump(50);
+      ASSERT_EQ(form->Wheels.size(), 1u);
+      EXPECT_EQ(form->Wheels[0].msg, WM_MOUSEWHEEL);
+      EXPECT_EQ(form->Wheels[0].frames, 1);
+      EXPECT_EQ(form->FR, float(factor * double(before)));
+    }
+  }
+}
+
+}  // namespace
