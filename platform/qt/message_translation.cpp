@@ -4,6 +4,7 @@
 #include <QExposeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlatformSurfaceEvent>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -77,6 +78,11 @@ bool FormWindow::Translate(QEvent* Event) {
         ReleaseAccessibilityRoot();
       }
       return true;
+    case QEvent::PlatformSurface:
+      // The native window exists and is not mapped yet: ask for its frame.
+      if (static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+        FFrameExtents.Send(*this);
+      return false;
     case QEvent::Close:
       // The form decides; Qt must not destroy the window behind its back.
       Send(WM_CLOSE, 0, 0);
