@@ -302,8 +302,10 @@ TEST_F(FirstMap, TheWindowShowsOneGeometryFromItsMapOn) {
 
   if (wm == "fluxbox") {
     // No answer: the window is mapped after a short wait and fitted to its
-    // frame once the frame is known.
+    // frame once the frame is known; the frame's corner stays where it belongs.
     EXPECT_LT(MapTime() - requests[0], 500);
+    for (const auto& [ms, state] : states)
+      EXPECT_EQ(std::pair(state.outer.x, state.outer.y), std::pair(kStoredOuter.x, kStoredOuter.y)) << Text(state);
   } else {
     // The answer came before the map, and the window was mapped where it stays.
     EXPECT_EQ(states.size(), 1u) << "first " << Text(states.front().second);
