@@ -5,6 +5,10 @@ ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-d
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev)
 # The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
 ORVANE_LOCALE_PACKAGES=(locales)
+# What script/test needs beyond the build: the test framework, X servers,
+# window managers, X clients and tools, keyboard layouts, valgrind.
+ORVANE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
+  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data)
 
 # Installs the packages that are missing; as another user than root, names
 # them and stops.

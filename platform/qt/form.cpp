@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 
 #include "form_window.h"
 
@@ -9,9 +10,10 @@ FormWindow::FormWindow(TForm& Form) : FForm(Form) {
   setSurfaceType(QSurface::OpenGLSurface);
   setTitle(QString::fromStdString(Form.Caption()));
   // The stored bounds are the outer frame. Until the window manager tells its
-  // frame, the client area takes the whole outer size.
-  setFramePosition(QPoint(Form.Left, Form.Top));
+  // frame, the client area takes the whole outer size. Size first: resize()
+  // places by the client area, setFramePosition() by the frame's corner.
   resize(Form.Width, Form.Height);
+  setFramePosition(QPoint(Form.Left, Form.Top));
 }
 
 int FormWindow::ClientWidth() const { return int(std::lround(width() * devicePixelRatio())); }
@@ -19,16 +21,33 @@ int FormWindow::ClientHeight() const { return int(std::lround(height() * deviceP
 
 void FormWindow::Send(UINT Msg, WPARAM WParam, LPARAM LParam) { FForm.Perform(Msg, WParam, LParam); }
 
+void FormWindow::PlaceBeforeFirstMap() {
+  if (std::exchange(FPlaced, true)) return;
+  create();  // asks for the frame extents, if nothing has created the window yet
+  const std::optional<QMargins> extents = FFrameExtents.Await();
+  if (!extents) return;
+  const double ratio = devicePixelRatio();
+  const QMargins frame(int(std::lround(extents->left() / ratio)), int(std::lround(extents->top() / ratio)),
+                       int(std::lround(extents->right() / ratio)), int(std::lround(extents->bottom() / ratio)));
+  const QSize client(FForm.Width - frame.left() - frame.right(), FForm.Height - frame.top() - frame.bottom());
+  if (client.width() < 1 || client.height() < 1) return;
+  FPlacedFrame = frame;
+  resize(client);
+  setFramePosition(QPoint(FForm.Left, FForm.Top));
+}
+
 // Once the window manager has framed the window, shrink the client area so that
-// frame and client together take the stored outer size.
+// frame and client together take the stored outer size, unless it was sized
+// for this frame before the map.
 void FormWindow::FitOuterFrame() {
   if (FOuterFrameFitted || !isVisible()) return;
   const QMargins frame = frameMargins();
   if (frame.isNull()) return;
   FOuterFrameFitted = true;
-  if (windowStates() != Qt::WindowNoState) return;
-  resize(FForm.Width - frame.left() - frame.right(), FForm.Height - frame.top() - frame.bottom());
-  setFramePosition(QPoint(FForm.Left, FForm.Top));
+  if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState) return;
+  // One request for place and size: the client area's, inside the frame.
+  setGeometry(QRect(FForm.Left + frame.left(), FForm.Top + frame.top(), FForm.Width - frame.left() - frame.right(),
+                    FForm.Height - frame.top() - frame.bottom()));
 }
 
 }  // namespace orvane::platform
@@ -116,6 +135,7 @@ BOOL ShowWindow(HWND Window, int Command) {
   if (!Window) return FALSE;
   FormWindow* window = FormWindow::FromHandle(Window);
   const BOOL wasVisible = window->isVisible();
+  if (Command != SW_HIDE && !wasVisible) window->PlaceBeforeFirstMap();
   switch (Command) {
     case SW_HIDE: window->hide(); break;
     case SW_SHOWMAXIMIZED: window->showMaximized(); break;

@@ -7,6 +7,7 @@
 
 #include "../forms.h"
 #include "../win32.h"
+#include "frame_extents.h"
 
 namespace orvane::platform {
 class FormWindow;
@@ -35,6 +36,11 @@ public:
   int ClientWidth() const;
   int ClientHeight() const;
 
+  // Before the window is first shown: sizes it so that the window manager's
+  // frame, when it tells it in advance, and the client area take the stored
+  // outer bounds.
+  void PlaceBeforeFirstMap();
+
 protected:
   bool event(QEvent* Event) override;
 
@@ -45,6 +51,9 @@ private:
 
   TForm& FForm;
   HDC__ FDeviceContext;
+  FrameExtentsRequest FFrameExtents;
+  QMargins FPlacedFrame;  // the frame the window was sized for before its map
+  bool FPlaced = false;
   bool FOuterFrameFitted = false;
 };
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPlatformSurfaceEvent>
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
@@ -85,6 +86,11 @@ bool FormWindow::Translate(QEvent* Event) {
         ReleaseAccessibilityRoot();
       }
       return true;
+    case QEvent::PlatformSurface:
+      // The native window exists and is not mapped yet: ask for its frame.
+      if (static_cast<QPlatformSurfaceEvent*>(Event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+        FFrameExtents.Send(*this);
+      return false;
     case QEvent::Close:
       // The form decides; Qt must not destroy the window behind its back.
       Send(WM_CLOSE, 0, 0);

@@ -83,7 +83,13 @@ case $case_name in
     start
     w=$(main_window) || exit 1
     if [ "$case_name" = close-esc ]; then
-      geometry=$(frame_geometry "$w")
+      # Mapped there at once when the window manager tells its frame in time;
+      # otherwise fitted just after the map.
+      for _ in $(seq 40); do
+        geometry=$(frame_geometry "$w")
+        [ "$geometry" = "193,169 870x500" ] && break
+        sleep 0.05
+      done
       [ "$geometry" = "193,169 870x500" ] || fail "outer frame $geometry"
       press "$w" Escape
     else

@@ -132,12 +132,14 @@ protected:
                                " --name 'Orvane, OpenGL'");
     window = std::strtoul(id.c_str(), nullptr, 10);
     ASSERT_NE(window, 0u) << "no window";
+    Xdo("windowfocus --sync " + std::to_string(window));
+    Settle();
+    // After the frames have settled: a window manager that does not tell its
+    // frame before the map has the window shrunk to fit just after it.
     XWindowAttributes a;
     XGetWindowAttributes(display, window, &a);
     width = a.width;
     height = a.height;
-    Xdo("windowfocus --sync " + std::to_string(window));
-    Settle();
   }
   void TearDown() override {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
