@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154,SC2034  # the variables below come from the sourcing script
 # Shared by the install tests; sourced after `set -euo pipefail`. The sourcing
 # script sets work (its temporary directory), source (the source tree),
 # generator, cxx and flags (compile and link flags the library's users need
