@@ -1,4 +1,4 @@
-# Shared by script/run and script/test.
+# Shared by script/run, script/test and script/package.
 
 # The Debian packages that building and running need.
 ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
@@ -9,6 +9,9 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # window managers, X clients and tools, keyboard layouts, valgrind.
 ORVANE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
   libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data)
+# What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
+# and file.
+ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)
 
 # Installs the packages that are missing; as another user than root, names
 # them and stops.
@@ -28,10 +31,11 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
-# configure_and_build BUILD_DIR [cmake options...]
+# configure_and_build BUILD_DIR [cmake options...]; ORVANE_BUILD_JOBS parallel
+# jobs (all cores unless set).
 configure_and_build() {
   local dir=$1
   shift
   cmake -S "$ORVANE_ROOT" -B "$dir" "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake --build "$dir" -j "${ORVANE_BUILD_JOBS:-$(nproc)}"
 }

@@ -1,0 +1,74 @@
+# Debian packages, one per install component, made by cpack (script/package):
+#   liborvane1     Runtime       the shared library
+#   liborvane-dev  Development   headers, link, entry library, CMake and pkg-config files
+#   orvane-demo    Demo          the demo program, its desktop entry and icon
+# dpkg-shlibdeps computes what the binaries need; -dev and the demo need the
+# library of exactly their own version. Made from a build configured for the
+# prefix /usr, so that GNUInstallDirs gives the distribution's directories.
+include(CPackComponent)
+
+set(ORVANE_PACKAGE_MAINTAINER "Orvane maintainers <maintainers@orvane.invalid>" CACHE STRING
+  "The Maintainer field of the Debian packages: Name <address>")
+set(ORVANE_PACKAGE_RELEASE 1 CACHE STRING "The Debian revision of the packages (1.1.0-REVISION)")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${ORVANE_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_COMPONENTS_ALL Runtime Development Demo)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${ORVANE_PACKAGE_RELEASE})
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Where dpkg-shlibdeps finds liborvane.so.1 for the demo; the dependency on
+# liborvane1 itself comes from the component's DEPENDS.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+# Programs built against 1.1.0 run on any later 1.x.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/OrvaneCPackProject.cmake)
+set(CPACK_ORVANE_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# Without a platform plugin Qt opens no window. (The library also uses Qt's
+# private API, which holds within one Qt version: Qt's symbols files make
+# dpkg-shlibdeps add qt6-base-abi of exactly this Qt.)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "OpenGL view form for Qt 6 desktops (shared library)
+Orvane is an OpenGL view window: a form that owns its rendering context,
+the perspective projection, fixed-function lighting and fog, and a camera
+that the mouse drives. Programs derive their own view from it and draw
+their scene with OpenGL and GLU.
+.
+This package contains the shared library.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME liborvane-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# The CMake package and orvane.pc bring GL and GLU into the programs.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libgl-dev, libglu1-mesa-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "OpenGL view form for Qt 6 desktops (development files)
+Orvane is an OpenGL view window: a form that owns its rendering context,
+the perspective projection, fixed-function lighting and fog, and a camera
+that the mouse drives. Programs derive their own view from it and draw
+their scene with OpenGL and GLU.
+.
+This package contains the headers, the library to link with, the entry
+library with main(), the CMake package (find_package(Orvane)) and the
+pkg-config files orvane and orvane-entry.")
+
+set(CPACK_DEBIAN_DEMO_PACKAGE_NAME orvane-demo)
+set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_DEMO_DESCRIPTION "wire-frame sphere under coloured lights, turned with the mouse
+The demo of the Orvane OpenGL view form: a white wire-frame sphere under
+four coloured lights, with keys for the eight lights, smoothing, blending,
+fog, a room fixed to the camera, texturing and the ambient light.")
+
+include(CPack)
+cpack_add_component(Runtime DISPLAY_NAME "Library")
+cpack_add_component(Development DISPLAY_NAME "Development files" DEPENDS Runtime)
+cpack_add_component(Demo DISPLAY_NAME "Demo" DEPENDS Runtime)

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# deb_test.sh SOURCE VERSION QT_VERSION GENERATOR CXX
+# Makes the Debian packages with script/package into a temporary build and
+# checks them as dpkg and apt see them: names, versions, fields, dependencies
+# (dpkg-shlibdeps' and the exact library version), the files with their
+# owners and modes. Then unpacks liborvane1 and liborvane-dev into a temporary
+# root (dpkg -x: nothing goes to the machine's /usr), builds examples/cube
+# against that root through the CMake package and through pkg-config and runs
+# it, and runs the packaged demo from there.
+set -euo pipefail
+source=$1 version=$2 qt_version=$3 generator=$4 cxx=$5
+flags=
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
+arch=$(dpkg --print-architecture)
+bindir=bin libdir=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH) includedir=include datadir=share
+release=$version-1
+major=${version%%.*}
+
+step "script/package"
+run "$work/package.log" env ORVANE_BUILD_JOBS=4 "$source/script/package" "$work/build"
+declare -A deb=([Runtime]=liborvane$major [Development]=liborvane-dev [Demo]=orvane-demo)
+diff -u <(printf '%s\n' "${deb[@]}" | sed "s/$/_${release}_$arch.deb/" | sort) <(cd "$work/build" && ls -- *.deb) ||
+  fail "script/package made other files than the three packages (- expected, + made)"
+file_of() { echo "$work/build/${deb[$1]}_${release}_$arch.deb"; }
+
+# depends COMPONENT: its package's Depends, one a line.
+depends() { dpkg-deb --field "$(file_of "$1")" Depends | sed 's/, /\n/g'; }
+# has_depends COMPONENT REGEX...: each REGEX matches a whole entry of its Depends.
+has_depends() {
+  local component=$1 entry
+  shift
+  for entry in "$@"; do
+    depends "$component" | grep -qxE "$entry" ||
+      fail "${deb[$component]} does not depend on $entry: $(dpkg-deb --field "$(file_of "$component")" Depends)"
+  done
+}
+
+step "fields"
+declare -A section=([Runtime]=libs [Development]=libdevel [Demo]=graphics)
+for component in Runtime Development Demo; do
+  package=$(file_of "$component")
+  dpkg-deb --info "$package" >"$work/$component.info" || fail "dpkg-deb --info $package"
+  for field in "Package ${deb[$component]}" "Version $release" "Architecture $arch" \
+    "Section ${section[$component]}" "Priority optional"; do
+    [ "$(dpkg-deb --field "$package" "${field%% *}")" = "${field#* }" ] ||
+      fail "${deb[$component]}: ${field%% *} is '$(dpkg-deb --field "$package" "${field%% *}")', not '${field#* }'"
+  done
+  dpkg-deb --field "$package" Maintainer | grep -qE '^[^<]+ <[^@>]+@[^>]+>$' || fail "${deb[$component]}: no Maintainer"
+  # A synopsis, and an extended description under it.
+  description=$(dpkg-deb --field "$package" Description)
+  [ -n "$(head -n1 <<<"$description")" ] && [ "$(wc -l <<<"$description")" -ge 2 ] ||
+    fail "${deb[$component]}: Description '$description'"
+  ! depends "$component" | grep -qE "^${deb[$component]}( |$)" || fail "${deb[$component]} depends on itself"
+done
+
+step "dependencies"
+# From dpkg-shlibdeps: Qt 6 (with its private ABI, exactly this Qt), GL, GLU, the C++ run time.
+has_depends Runtime 'libqt6core6 \(>= [0-9.]+\)' 'libqt6gui6 \(>= [0-9.]+\)' 'libqt6widgets6 \(>= [0-9.]+\)' \
+  "qt6-base-abi \(= ${qt_version//./\\.}\)" 'libopengl0|libgl1( .*)?' 'libglu1-mesa( \| libglu1)?' \
+  'libc6 \(>= [0-9.]+\)' 'libstdc\+\+6 \(>= [0-9.]+\)' qt6-qpa-plugins
+has_depends Development "liborvane$major \(= ${release//./\\.}\)" libgl-dev libglu1-mesa-dev
+has_depends Demo "liborvane$major \(= ${release//./\\.}\)" 'libc6 \(>= [0-9.]+\)'
+dpkg-deb --ctrl-tarfile "$(file_of Runtime)" | tar -xO ./shlibs >"$work/shlibs"
+[ "$(cat "$work/shlibs")" = "liborvane $major liborvane$major (>= $release)" ] ||
+  fail "liborvane$major's shlibs: $(cat "$work/shlibs")"
+# apt resolves the three against the machine's packages (a simulation: nothing is installed).
+run "$work/apt.log" apt-get install --simulate -o Debug::NoLocking=1 \
+  "$(file_of Runtime)" "$(file_of Development)" "$(file_of Demo)"
+
+step "files"
+for component in Runtime Development Demo; do
+  dpkg-deb -x "$(file_of "$component")" "$work/$component"
+  same_files "$("${component,,}_files" | sed 's|^|usr/|')" "$work/$component" "${deb[$component]}"
+  dpkg-deb --contents "$(file_of "$component")" >"$work/$component.contents"
+  # Owned by root; directories 755, programs 755, everything else 644.
+  bad=$(awk '$2 != "root/root" ||
+    ($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
+    ($1 ~ /^-/ && $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-x") ||
+    ($1 ~ /^-/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--")' "$work/$component.contents")
+  [ -z "$bad" ] || fail "${deb[$component]}: owner or mode of $bad"
+  for binary in "$work/$component/usr/bin/"* "$work/$component/usr/$libdir/"*.so.*; do
+    [ -L "$binary" ] || [ ! -e "$binary" ] && continue
+    ! readelf -S "$binary" | grep -q '\.debug_info' || fail "${deb[$component]}: $binary is not stripped"
+    ! readelf -d "$binary" | grep -qE 'RPATH|RUNPATH' || fail "${deb[$component]}: $binary has a run path"
+  done
+done
+grep -qF "./usr/$libdir/liborvane.so -> liborvane.so.$major" "$work/Development.contents" ||
+  fail "liborvane-dev's liborvane.so does not point to liborvane.so.$major"
+grep -qF "./usr/$libdir/liborvane.so.$major -> liborvane.so.$version" "$work/Runtime.contents" ||
+  fail "liborvane$major's liborvane.so.$major does not point to liborvane.so.$version"
+desktop-file-validate "$work/Demo/usr/$datadir/applications/orvane-demo.desktop" || fail "the desktop entry is not valid"
+
+step "liborvane$major and liborvane-dev unpacked into one root"
+root=$work/root
+lib=$root/usr/$libdir
+dpkg -x "$(file_of Runtime)" "$root"
+dpkg -x "$(file_of Development)" "$root"
+no_dangling_links "$root"
+grep -qx 'prefix=/usr' "$lib/pkgconfig/orvane.pc" || fail "orvane.pc does not name the prefix /usr"
+tree_paths=$(grep -rlF -e "$source" -e "$work/build" "$root" || true)
+[ -z "$tree_paths" ] || fail "paths of the source or build tree in: $tree_paths"
+build_cube_cmake "$work/cm" "$root/usr" "$lib"
+loads_library_from "$work/cm/orvane-cube" "$lib"
+show '^Orvane cube$' "$cube_background" -- "$work/cm/orvane-cube"
+# pkg-config sees the root as the system root the files were made for.
+PKG_CONFIG_SYSROOT_DIR=$root PKG_CONFIG_PATH=$lib/pkgconfig build_cube_pkgconfig "$work/pc"
+LD_LIBRARY_PATH=$lib loads_library_from "$work/pc/orvane-cube" "$lib"
+show '^Orvane cube$' "$cube_background" -- env LD_LIBRARY_PATH="$lib" "$work/pc/orvane-cube"
+
+step "the packaged demo"
+dpkg -x "$(file_of Demo)" "$root"
+LD_LIBRARY_PATH=$lib loads_library_from "$root/usr/bin/orvane-demo" "$lib"
+show '^Orvane, OpenGL ' -- env LD_LIBRARY_PATH="$lib" "$root/usr/bin/orvane-demo"
+echo "deb test passed"
