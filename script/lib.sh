@@ -2,7 +2,7 @@
 
 # The Debian packages that building and running need.
 ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxcb1-dev)
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxcb1-dev)
 
 # Installs the packages that are missing; as another user than root, names
 # them and stops.
