@@ -20,6 +20,7 @@
 
 #include "form_window.h"
 #include "xcb_close_guard.h"
+#include "xlib_geometry_guard.h"
 
 // From <X11/Xlib.h>, whose macros clash with the layer's names.
 extern "C" {
@@ -250,6 +251,7 @@ void CloseSentinel() {
 
 void StopWatching() {
   orvane::platform::DisarmCloseGuard();
+  orvane::platform::GuardGeometryQueriesOn(nullptr);
   gConnection.store(nullptr);
   CloseSentinel();
   delete gFilter;  // leaves the dispatcher by itself
@@ -312,6 +314,7 @@ void WatchX11() {
   QCoreApplication::instance()->installNativeEventFilter(gFilter);
   gWmState = ExistingAtom(connection, "WM_STATE");
   if (const xcb_atom_t close = ExistingAtom(connection, "_QT_CLOSE_CONNECTION")) ArmCloseGuard(connection, close);
+  GuardGeometryQueriesOn(x11->display());
   qAddPostRoutine(StopWatching);
 
   // The server may have gone while the application came up.
