@@ -201,11 +201,12 @@ x-dies-at-start)
   # creation (where Mesa and Qt crash on the replies that never come), after.
   runs=30 ended=0
   mkdir -p "$work/cwd"
+  program=$(realpath "$demo")  # run from that directory, where a core would land
   for n in $(seq 0 $((runs - 1))); do
     delay_ms=$((15 + 70 * n / (runs - 1)))
     own_x
     rm -f "$work/cwd"/core*
-    (cd "$work/cwd" && ulimit -c unlimited && exec "$demo" 2>"$work/stderr") &
+    (cd "$work/cwd" && ulimit -c unlimited && exec "$program" 2>"$work/stderr") &
     pid=$!
     pids+=("$pid")
     sleep "$(printf '0.%03d' "$delay_ms")"
