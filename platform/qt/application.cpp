@@ -10,6 +10,7 @@
 #include "../dialogs.h"
 #include "accessibility.h"
 #include "form_window.h"
+#include "x11_watch.h"
 
 TApplication* Application = new TApplication;
 static TScreen gScreen;
@@ -76,8 +77,10 @@ void TApplication::Initialize() {
   static int argc = 1;
   static char* argv[] = {program_invocation_short_name, nullptr};
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
+  orvane::platform::PrepareX11Watch();
   gQt = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
+  orvane::platform::WatchX11();
   for (const StartupMessage& m : gStartupMessages) {
     const QMessageLogContext context(nullptr, 0, nullptr, m.Category.constData());
     qt_message_output(m.Type, context, m.Text);

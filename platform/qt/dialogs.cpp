@@ -1,16 +1,25 @@
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QWindow>
 
 #include "../dialogs.h"
 #include "form_window.h"
+#include "x11_watch.h"
 
 namespace {
 
 int RunBox(QMessageBox& box, HWND owner) {
-  if (owner) {
-    box.winId();  // gives the box its window, which the owner then holds
-    box.windowHandle()->setTransientParent(orvane::platform::FormWindow::FromHandle(owner));
-  }
+  box.winId();  // gives the box its window, for the owner to hold and the watch to see
+  if (owner) box.windowHandle()->setTransientParent(orvane::platform::FormWindow::FromHandle(owner));
+  // A box that another program destroys or unmaps can never be answered, and
+  // the windows behind it would stay blocked: take it as closed with Esc, which
+  // for a box with one button is that button.
+  const orvane::platform::WindowLossWatch watch(*box.windowHandle(), [&box] {
+    if (QAbstractButton* escape = box.escapeButton())
+      escape->click();
+    else
+      box.done(QMessageBox::Ok);
+  });
   return box.exec();
 }
 

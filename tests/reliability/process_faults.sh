@@ -9,7 +9,19 @@
 #   no-wm       no window manager: the window shows, Enter neither hangs nor
 #               crashes, paint requests still give frames, Esc ends it with 0
 #   x-dies      the X server is killed (idle, during a free rotation, with the
-#               about box open): the process ends within 1 s with a message, no signal
+#               about box open): the process ends within 1 s with the display
+#               line, exit 1
+#   x-dies-at-start  the X server is killed 15-85 ms after exec, 30 times: every
+#               run ends with the display line and exit 1, no signal, no core
+#   window-destroyed  another client destroys the main window (idle, coasting):
+#               one line, exit 1 within 1 s, no frame drawn after the destroy
+#               beyond the one in flight
+#   box-lost    another client destroys or unmaps the about box: it counts as
+#               answered and the main window takes keys again; an iconified box
+#               stays open
+#   qt-close    another client sends _QT_CLOSE_CONNECTION to the main window:
+#               the program still draws, ends with Esc, and still notices the X
+#               server's death
 set -uo pipefail
 case_name=$1 demo=$2 preload=$3 xpoke=$4
 wait_window="$(cd "$(dirname "$0")/../support" && pwd)/wait-window"
@@ -67,6 +79,26 @@ key() {
 }
 
 main_title='F1 - Pomoc$'
+
+# The one line the program ends with when its X server goes.
+display_line() { grep -Eqx "orvane-demo: (cannot open|lost the connection to) display \"$DISPLAY\"" "$1"; }
+
+# own_x: a new Xvfb of this script's own (it may be killed); exports DISPLAY, sets xpid.
+own_x() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+  xpid=$!
+  pids+=("$xpid")
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work"
+  chmod 700 "$work"
+}
+
+# flick WINDOW: a quick drag that leaves the scene coasting.
+flick() {
+  xdotool mousemove --window "$1" 300 200 mousedown 1 mousemove --window "$1" 320 205 \
+    mousemove --window "$1" 360 215 mouseup 1
+}
 
 case $case_name in
 no-display)
@@ -136,19 +168,13 @@ no-wm)
 
 x-dies)
   for moment in idle coasting about-box; do
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-    xpid=$!
-    pids+=("$xpid")
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-    export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work"
-    chmod 700 "$work"
+    own_x
     start_demo
     win=$(find_window "$main_title")
     [ -n "$win" ] || { fail "$moment: the window did not show"; kill -9 "$xpid"; continue; }
     case $moment in
       coasting)
-        xdotool mousemove --window "$win" 300 200 mousedown 1 mousemove --window "$win" 320 205 \
-          mousemove --window "$win" 360 215 mouseup 1
+        flick "$win"
         before=$(swaps); sleep 0.3
         [ "$(swaps)" -gt $((before + 5)) ] || fail "$moment: no free rotation before the kill"
         ;;
@@ -163,11 +189,124 @@ x-dies)
     if [ "$rc" = timeout ]; then
       fail "$moment: still running 1 s after the X server died"
     else
-      [ "$rc" -ge 1 ] && [ "$rc" -lt 128 ] || fail "$moment: exit code $rc (a signal or success)"
-      grep -q "X11 connection broke\|X server\|display" "$work/stderr" || fail "$moment: no clear message: $(cat "$work/stderr")"
+      [ "$rc" = 1 ] || fail "$moment: exit code $rc, not 1"
+      display_line "$work/stderr" || fail "$moment: not the display line alone: $(cat "$work/stderr")"
     fi
     echo "X server killed ($moment): exit $rc after $took_ms ms: $(tail -n1 "$work/stderr")"
-    rm -f "$work/display"
+  done
+  ;;
+
+x-dies-at-start)
+  # Before the connection, during Qt's set-up of it, during window and context
+  # creation (where Mesa and Qt crash on the replies that never come), after.
+  runs=30 ended=0
+  mkdir -p "$work/cwd"
+  program=$(realpath "$demo")  # run from that directory, where a core would land
+  for n in $(seq 0 $((runs - 1))); do
+    delay_ms=$((15 + 70 * n / (runs - 1)))
+    own_x
+    rm -f "$work/cwd"/core*
+    (cd "$work/cwd" && ulimit -c unlimited && exec "$program" 2>"$work/stderr") &
+    pid=$!
+    pids+=("$pid")
+    sleep "$(printf '0.%03d' "$delay_ms")"
+    kill -9 "$xpid"
+    wait "$xpid" 2>/dev/null
+    wait_exit "$pid" 2000
+    what="killed $delay_ms ms after exec"
+    if [ "$rc" = timeout ]; then
+      fail "$what: still running 2 s later"
+    elif [ "$rc" != 1 ]; then
+      fail "$what: exit code $rc, not 1; stderr: $(cat "$work/stderr")"
+    elif ! display_line "$work/stderr"; then
+      fail "$what: not the display line alone: $(tr '\n' '|' <"$work/stderr")"
+    else
+      ended=$((ended + 1))
+    fi
+    compgen -G "$work/cwd/core*" >/dev/null && fail "$what: left a core file"
+  done
+  echo "X server killed 15-85 ms after exec: $ended of $runs runs ended with the display line and exit 1"
+  ;;
+
+window-destroyed)
+  for moment in idle coasting; do
+    start_demo
+    win=$(find_window "$main_title")
+    [ -n "$win" ] || { fail "$moment: the window did not show"; continue; }
+    if [ $moment = coasting ]; then
+      flick "$win"
+      before=$(swaps); sleep 0.3
+      [ "$(swaps)" -gt $((before + 5)) ] || fail "$moment: no free rotation before the destroy"
+    fi
+    xdotool windowclose "$win"  # XDestroyWindow, from a client of its own
+    at_destroy=$(swaps)
+    wait_exit "$pid" 1000
+    if [ "$rc" = timeout ]; then
+      fail "$moment: still running 1 s after its window was destroyed"
+    else
+      [ "$rc" = 1 ] || fail "$moment: exit code $rc, not 1"
+      [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "window" "$work/stderr" ||
+        fail "$moment: standard error is not one line about the window: $(cat "$work/stderr")"
+      [ "$(swaps)" -le $((at_destroy + 1)) ] ||
+        fail "$moment: $(($(swaps) - at_destroy)) frames drawn after the window was destroyed"
+    fi
+    echo "window destroyed ($moment): exit $rc after $took_ms ms, $(($(swaps) - at_destroy)) frames after: $(cat "$work/stderr")"
+  done
+  ;;
+
+box-lost)
+  for how in windowclose windowunmap windowminimize; do
+    start_demo
+    win=$(find_window "$main_title")
+    [ -n "$win" ] || { fail "$how: the window did not show"; continue; }
+    key "$win" F1
+    box=$(find_window '^TOrvane$')
+    [ -n "$box" ] || { fail "$how: the about box did not open"; continue; }
+    xdotool "$how" "$box"
+    sleep 0.5  # an unmap is judged after a moment
+    if [ $how = windowminimize ]; then
+      # Iconified, the box is still open: the main window stays blocked
+      # until the box comes back and is answered.
+      key "$win" Escape
+      sleep 0.3
+      kill -0 "$pid" 2>/dev/null || fail "$how: Esc reached the main window behind an iconified box"
+      xdotool windowactivate "$box" 2>/dev/null
+      [ -n "$(find_window '^TOrvane$')" ] || fail "$how: the box did not come back"
+      key "$box" Return
+      for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^TOrvane$' 2>/dev/null)" ] && break; sleep 0.02; done
+    fi
+    [ -z "$(xdotool search --onlyvisible --name '^TOrvane$' 2>/dev/null)" ] || fail "$how: the box is still on screen"
+    key "$win" Escape
+    wait_exit "$pid" 5000
+    [ "$rc" = 0 ] || fail "$how: Esc on the main window after the box: exit code $rc"
+    [ -s "$work/stderr" ] && fail "$how: wrote to standard error: $(cat "$work/stderr")"
+    echo "about box, $how: main window takes Esc again, exit $rc"
+  done
+  ;;
+
+qt-close)
+  for ending in escape x-dies; do
+    own_x
+    start_demo
+    win=$(find_window "$main_title")
+    [ -n "$win" ] || { fail "$ending: the window did not show"; continue; }
+    "$xpoke" qt-close "$win"
+    sleep 0.2
+    expect_frame "$win" "$ending: after the close message"
+    if [ $ending = escape ]; then
+      key "$win" Escape
+      wait_exit "$pid" 5000
+      [ "$rc" = 0 ] || fail "$ending: exit code $rc; stderr: $(cat "$work/stderr")"
+      kill "$xpid"
+    else
+      kill -9 "$xpid"
+      wait "$xpid" 2>/dev/null
+      wait_exit "$pid" 1000
+      [ "$rc" = 1 ] && display_line "$work/stderr" ||
+        fail "$ending: exit code $rc, stderr: $(cat "$work/stderr")"
+    fi
+    wait "$xpid" 2>/dev/null
+    echo "_QT_CLOSE_CONNECTION from another client, then $ending: exit $rc after $took_ms ms"
   done
   ;;
 *)

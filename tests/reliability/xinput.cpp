@@ -147,4 +147,11 @@ void WmResize(unsigned long window, int width, int height) {
   }
 }
 
+void DestroyWindow(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return;
+  XDestroyWindow(d, window);
+  XSync(d, False);
+}
+
 }  // namespace xinput

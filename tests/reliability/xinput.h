@@ -40,5 +40,8 @@ void WmIconify(unsigned long window);
 void WmActivate(unsigned long window);
 // Asks the window manager to resize the window's client area.
 void WmResize(unsigned long window, int width, int height);
+// Destroys the window, as any client may (XDestroyWindow), and waits until
+// the server has done it.
+void DestroyWindow(unsigned long window);
 
 }  // namespace xinput

@@ -1,0 +1,333 @@
+#include "x11_watch.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+#include <poll.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+#include "form_window.h"
+#include "xcb_close_guard.h"
+#include "xlib_geometry_guard.h"
+
+// From <X11/Xlib.h>, whose macros clash with the layer's names.
+extern "C" {
+struct _XDisplay;
+using XIOErrorHandler = int (*)(_XDisplay*);
+XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+}
+
+struct orvane::platform::WindowLossWatch::Watched {
+  Watched(QWindow& window, std::function<void()> onLost) : Window(&window), OnLost(std::move(onLost)) {}
+  QWindow* Window;
+  std::function<void()> OnLost;
+  QObject Context;  // pending checks and calls go with the watch
+  bool Fired = false;
+};
+
+namespace {
+
+using orvane::platform::FormWindow;
+using Watched = orvane::platform::WindowLossWatch::Watched;
+
+// Read by the signal handlers: lock-free values and lines formatted in advance.
+std::atomic<xcb_connection_t*> gConnection{nullptr};  // Qt's
+std::atomic<int> gSentinelFd{-1};
+char gLostLine[512];
+char gDestroyedLine[256];
+
+// A connection of our own, opened before Qt's and never used: the server's
+// end of it hangs up when the server goes, while Qt is still setting up its
+// own and nothing of Qt's can be asked yet. Closed once Qt's is known.
+xcb_connection_t* gSentinel = nullptr;
+
+xcb_atom_t gWmState = XCB_NONE;
+QtMessageHandler gWrappedHandler = nullptr;
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT};
+struct sigaction gPreviousActions[std::size(kFatalSignals)];
+bool gSignalsCaught = false;
+
+// An unmap is judged this long after it arrives: the window manager iconifies
+// by unmapping too, and re-parenting a mapped window unmaps it for a moment.
+constexpr int kUnmapSettleMs = 150;
+
+// A dying server closes its clients' sockets one after the other, so Qt's may
+// break a moment before ours hangs up.
+constexpr int kHangUpLagMs = 200;
+
+// Async-signal-safe. Once Qt's connection is known, its state answers at
+// once; before, a crash waits up to kHangUpLagMs for our own connection to
+// hang up.
+bool DisplayLost(bool crashed) {
+  xcb_connection_t* connection = gConnection.load();
+  if (connection) return xcb_connection_has_error(connection);
+  const int fd = gSentinelFd.load();
+  if (fd < 0) return false;
+  pollfd hangUp{fd, POLLRDHUP, 0};
+  int ready;
+  do ready = poll(&hangUp, 1, crashed ? kHangUpLagMs : 0);
+  while (ready < 0 && errno == EINTR);
+  return ready > 0 && (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+// Async-signal-safe: one write, then _exit. A second thread that gets here
+// waits for the first to end the process.
+[[noreturn]] void EndWith(const char* line) {
+  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+  if (ending.test_and_set())
+    for (;;) pause();
+  size_t left = std::strlen(line);
+  while (left > 0) {
+    const ssize_t written = write(STDERR_FILENO, line, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    line += written;
+    left -= size_t(written);
+  }
+  _exit(1);
+}
+
+// Qt's own messages on a broken connection ("The X11 connection broke", from
+// its I/O error handler and from its event loop) and whatever fails after it
+// come here before Qt ends the process its own way, with more lines. During
+// start-up the messages are held back until the application exists, and
+// WatchX11 looks at the connection before they are shown.
+void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (DisplayLost(false)) EndWith(gLostLine);
+  gWrappedHandler(type, context, text);
+}
+
+// Xlib's own fatal I/O error: until Qt installs its handler (which reports
+// through a message, above) Xlib's default one would print its lines and exit.
+int OnXlibIOError(_XDisplay*) { EndWith(gLostLine); }
+XIOErrorHandler gPreviousXlibHandler = nullptr;
+bool gXlibHandlerSet = false;
+
+void WrapMessageHandler() {
+  const QtMessageHandler current = qInstallMessageHandler(MessageHandler);
+  if (current != MessageHandler) gWrappedHandler = current;
+}
+
+// Neither Qt's set-up of its connection nor Mesa checks every reply, and a
+// reply that never comes is a null pointer: crashes in QXcbBasicConnection,
+// in QXcbScreen and, under window creation, in glXQueryExtensionsString (a
+// QueryExtension). A crash once the display is lost is the lost display; any
+// other goes on to the action that was there before.
+void OnFatalSignal(int signal, siginfo_t* info, void*) {
+  if (DisplayLost(true)) EndWith(gLostLine);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == signal) sigaction(signal, &gPreviousActions[i], nullptr);
+  // A fault repeats when the handler returns; a sent signal must be sent again.
+  if (info->si_code <= 0) raise(signal);
+}
+
+void CatchFatalSignals() {
+  struct sigaction action {};
+  action.sa_sigaction = OnFatalSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &action, &gPreviousActions[i]);
+  gSignalsCaught = true;
+}
+
+void ReleaseFatalSignals() {
+  if (!gSignalsCaught) return;
+  gSignalsCaught = false;
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    struct sigaction current {};
+    sigaction(kFatalSignals[i], nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnFatalSignal)
+      sigaction(kFatalSignals[i], &gPreviousActions[i], nullptr);
+  }
+}
+
+xcb_window_t WindowId(QWindow* window) { return window && window->handle() ? xcb_window_t(window->winId()) : 0; }
+
+xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1, uint16_t(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+  std::free(reply);
+  return atom;
+}
+
+// Whether the window is still unmapped (or gone) and not iconified.
+bool StillUnmapped(xcb_window_t window) {
+  xcb_connection_t* connection = gConnection.load();
+  const auto attributesCookie = xcb_get_window_attributes(connection, window);
+  const auto stateCookie = xcb_get_property(connection, 0, window, gWmState, gWmState, 0, 1);
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(connection, attributesCookie, &error);
+  std::free(error);
+  error = nullptr;
+  xcb_get_property_reply_t* state = xcb_get_property_reply(connection, stateCookie, &error);
+  std::free(error);
+  constexpr uint32_t kIconicState = 3;
+  const bool iconic = state && state->format == 32 && xcb_get_property_value_length(state) >= 4 &&
+                      *static_cast<const uint32_t*>(xcb_get_property_value(state)) == kIconicState;
+  const bool unmapped = !attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED;
+  std::free(attributes);
+  std::free(state);
+  return unmapped && !iconic;
+}
+
+void Fire(Watched& watched) {
+  watched.Fired = true;
+  QMetaObject::invokeMethod(&watched.Context, watched.OnLost, Qt::QueuedConnection);
+}
+
+class EventFilter final : public QAbstractNativeEventFilter {
+public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+      case 0:  // Qt still makes requests on a window another client destroyed
+        return FGone.count(reinterpret_cast<const xcb_generic_error_t*>(event)->resource_id) > 0;
+      case XCB_DESTROY_NOTIFY:
+        Destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        return false;
+      case XCB_UNMAP_NOTIFY: {
+        const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+        if (unmap->event == unmap->window) Unmapped(unmap->window);
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+
+  std::vector<Watched*> Watches;
+
+private:
+  // Qt gives up the window id when it destroys a window itself, so a
+  // notification for an id still in use means another client did it.
+  void Destroyed(xcb_window_t window) {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (main && main->HandleAllocated() && WindowId(FormWindow::FromHandle(main->GetHandle())) == window)
+      EndWith(gDestroyedLine);
+    for (Watched* watched : Watches)
+      if (!watched->Fired && WindowId(watched->Window) == window) {
+        FGone.insert(window);
+        Fire(*watched);
+      }
+  }
+
+  void Unmapped(xcb_window_t window) {
+    for (Watched* watched : Watches) {
+      // Qt unmaps a window it hides after it has marked it hidden.
+      if (watched->Fired || !watched->Window->isVisible() || WindowId(watched->Window) != window) continue;
+      QTimer::singleShot(kUnmapSettleMs, &watched->Context, [watched, window] {
+        if (!watched->Fired && watched->Window->isVisible() && WindowId(watched->Window) == window &&
+            StillUnmapped(window))
+          Fire(*watched);
+      });
+    }
+  }
+
+  std::unordered_set<uint32_t> FGone;
+};
+
+EventFilter* gFilter = nullptr;
+
+void CloseSentinel() {
+  gSentinelFd.store(-1);
+  if (gSentinel) xcb_disconnect(gSentinel);
+  gSentinel = nullptr;
+}
+
+void StopWatching() {
+  orvane::platform::DisarmCloseGuard();
+  orvane::platform::GuardGeometryQueriesOn(nullptr);
+  gConnection.store(nullptr);
+  CloseSentinel();
+  delete gFilter;  // leaves the dispatcher by itself
+  gFilter = nullptr;
+  ReleaseFatalSignals();
+  if (gXlibHandlerSet) {
+    const XIOErrorHandler current = XSetIOErrorHandler(gPreviousXlibHandler);
+    if (current != OnXlibIOError) XSetIOErrorHandler(current);  // Qt's: keep it
+    gXlibHandlerSet = false;
+  }
+  if (gWrappedHandler) {
+    const QtMessageHandler current = qInstallMessageHandler(gWrappedHandler);
+    if (current != MessageHandler) qInstallMessageHandler(current);  // not ours any more: keep it
+    gWrappedHandler = nullptr;
+  }
+}
+
+void FormatLines(const char* display) {
+  std::snprintf(gLostLine, sizeof gLostLine, "%s: lost the connection to display \"%s\"\n",
+                program_invocation_short_name, display ? display : "");
+  std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n",
+                program_invocation_short_name);
+}
+
+}  // namespace
+
+namespace orvane::platform {
+
+void PrepareX11Watch() {
+  const char* display = std::getenv("DISPLAY");
+  if (gSentinel || !display || !*display) return;
+  gSentinel = xcb_connect(display, nullptr);
+  if (xcb_connection_has_error(gSentinel)) {  // Qt will say so itself
+    xcb_disconnect(gSentinel);
+    gSentinel = nullptr;
+    return;
+  }
+  FormatLines(display);
+  gSentinelFd.store(xcb_get_file_descriptor(gSentinel));
+  CatchFatalSignals();
+  gPreviousXlibHandler = XSetIOErrorHandler(OnXlibIOError);
+  gXlibHandlerSet = true;
+  WrapMessageHandler();
+}
+
+void WatchX11() {
+  if (gFilter) return;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) {  // another platform
+    StopWatching();
+    return;
+  }
+  if (!gSentinel) FormatLines(std::getenv("DISPLAY"));
+  gConnection.store(connection);
+  CloseSentinel();
+  if (!gSignalsCaught) CatchFatalSignals();
+  WrapMessageHandler();
+  gFilter = new EventFilter;
+  QCoreApplication::instance()->installNativeEventFilter(gFilter);
+  gWmState = ExistingAtom(connection, "WM_STATE");
+  if (const xcb_atom_t close = ExistingAtom(connection, "_QT_CLOSE_CONNECTION")) ArmCloseGuard(connection, close);
+  GuardGeometryQueriesOn(x11->display());
+  qAddPostRoutine(StopWatching);
+
+  // The server may have gone while the application came up.
+  if (DisplayLost(false)) EndWith(gLostLine);
+}
+
+WindowLossWatch::WindowLossWatch(QWindow& Window, std::function<void()> OnLost)
+    : FWatched(std::make_unique<Watched>(Window, std::move(OnLost))) {
+  if (gFilter) gFilter->Watches.push_back(FWatched.get());
+}
+
+WindowLossWatch::~WindowLossWatch() {
+  if (gFilter) std::erase(gFilter->Watches, FWatched.get());
+}
+
+}  // namespace orvane::platform

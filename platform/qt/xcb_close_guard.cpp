@@ -1,0 +1,73 @@
+// The guard interposes the two libxcb calls with which Qt's reader thread takes
+// events (this library is loaded before libxcb, so Qt's calls reach these) and
+// hands every event on except a _QT_CLOSE_CONNECTION message on Qt's
+// connection while armed. Everything else, other connections included, passes
+// unchanged.
+#include "xcb_close_guard.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<xcb_connection_t*> gConnection{nullptr};
+std::atomic<xcb_atom_t> gCloseAtom{XCB_NONE};
+
+using TakeEvent = xcb_generic_event_t* (*)(xcb_connection_t*);
+
+// libxcb's own function: the next definition after this library, or, should
+// the lookup order be unusual, the one in libxcb itself.
+TakeEvent Real(const char* name) {
+  void* function = dlsym(RTLD_NEXT, name);
+  if (!function)
+    if (void* xcb = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_NOLOAD)) function = dlsym(xcb, name);
+  if (!function) std::abort();  // no libxcb in the process: nobody could have called us
+  return reinterpret_cast<TakeEvent>(function);
+}
+
+bool ForeignClose(xcb_connection_t* connection, const xcb_generic_event_t* event) {
+  if (!event || (event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
+  if (connection != gConnection.load()) return false;
+  const xcb_atom_t atom = gCloseAtom.load();
+  return atom != XCB_NONE && reinterpret_cast<const xcb_client_message_event_t*>(event)->type == atom;
+}
+
+xcb_generic_event_t* Guarded(TakeEvent take, xcb_connection_t* connection) {
+  for (;;) {
+    xcb_generic_event_t* event = take(connection);
+    if (!ForeignClose(connection, event)) return event;
+    std::free(event);
+  }
+}
+
+}  // namespace
+
+namespace orvane::platform {
+
+void ArmCloseGuard(xcb_connection_t* Connection, xcb_atom_t CloseAtom) {
+  gCloseAtom.store(CloseAtom);
+  gConnection.store(Connection);
+}
+
+void DisarmCloseGuard() {
+  gConnection.store(nullptr);
+  gCloseAtom.store(XCB_NONE);
+}
+
+}  // namespace orvane::platform
+
+extern "C" {
+
+__attribute__((visibility("default"))) xcb_generic_event_t* xcb_wait_for_event(xcb_connection_t* c) {
+  static const TakeEvent real = Real("xcb_wait_for_event");
+  return Guarded(real, c);
+}
+
+__attribute__((visibility("default"))) xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* c) {
+  static const TakeEvent real = Real("xcb_poll_for_queued_event");
+  return Guarded(real, c);
+}
+
+}  // extern "C"

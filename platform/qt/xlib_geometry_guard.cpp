@@ -1,0 +1,48 @@
+// Interposes XGetGeometry (this library is loaded before libX11, so Mesa's
+// calls reach it). Every call goes to Xlib; only a failed one on the guarded
+// display has its results filled in.
+#include "xlib_geometry_guard.h"
+
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<Display*> gGuarded{nullptr};
+
+using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+
+GetGeometry RealGetGeometry() {
+  void* function = dlsym(RTLD_NEXT, "XGetGeometry");
+  if (!function)
+    if (void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD)) function = dlsym(x11, "XGetGeometry");
+  if (!function) std::abort();  // no libX11 in the process: nobody could have called us
+  return reinterpret_cast<GetGeometry>(function);
+}
+
+}  // namespace
+
+namespace orvane::platform {
+
+void GuardGeometryQueriesOn(_XDisplay* Display) { gGuarded.store(Display); }
+
+}  // namespace orvane::platform
+
+extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* display, Drawable drawable,
+                                                                     Window* root, int* x, int* y,
+                                                                     unsigned* width, unsigned* height,
+                                                                     unsigned* border, unsigned* depth) {
+  static const GetGeometry real = RealGetGeometry();
+  const Status status = real(display, drawable, root, x, y, width, height, border, depth);
+  if (!status && display && display == gGuarded.load()) {
+    *root = None;
+    *x = *y = 0;
+    *width = *height = 1;  // not 0: Mesa writes into a buffer of no size too
+    *border = 0;
+    *depth = 0;
+  }
+  return status;
+}

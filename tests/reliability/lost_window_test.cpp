@@ -1,0 +1,41 @@
+// Another client destroys the form's window while the program draws: the
+// frames the program begins before it hears of it must stay harmless.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <fstream>
+
+#include "reliability/xinput.h"
+#include "support/probe.h"
+
+namespace {
+
+long ResidentMiB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * 4096 / (1024 * 1024);
+}
+
+TEST(LostWindow, FramesDrawnBeforeTheDestroyIsHeardOfStayHarmless) {
+  auto* form = MakeForm<ProbeForm1>();
+  QWindow* window = WindowOf(*form);
+  form->Show();
+  ASSERT_TRUE(Pump(5000, [&] { return window->isExposed(); }));
+  Pump(100);
+  const long before = ResidentMiB();
+
+  xinput::DestroyWindow(window->winId());
+  // No event is handled in between: the program still believes in its window,
+  // and Mesa asks the server for the window's size, in vain, on each frame.
+  for (int i = 0; i < 5; ++i) form->RenderFrame();
+  glFinish();
+  EXPECT_LT(ResidentMiB() - before, 100) << "frames into the destroyed window allocated without bound";
+
+  // Qt gives the window up here, so its destroy notice, handled below, is
+  // no longer news of the main window.
+  delete form;
+  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  Pump(200);
+}
+
+}  // namespace
