@@ -265,6 +265,14 @@ TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
   EXPECT_GE(form->Frames - frames, sent);
   EXPECT_TRUE(Switches(*form) == before);
   EXPECT_FALSE(form->FMaximized);
+  // Some of these combinations are the window manager's own (openbox opens its
+  // window menu on Alt+space) and may leave it holding the keyboard: close
+  // that first, it is not ours.
+  for (int i = 0; i < 10 && xinput::KeyboardGrabbedElsewhere(); ++i) {
+    xinput::Tap("Escape");
+    Pump(100);
+  }
+  ASSERT_FALSE(xinput::KeyboardGrabbedElsewhere());
   // The modifiers are up again: plain keys act at once.
   xinput::Tap("0");
   xinput::Tap("b");

@@ -102,6 +102,15 @@ void MoveTo(int screenX, int screenY) {
   }
 }
 
+bool KeyboardGrabbedElsewhere() {
+  Display* d = Connection();
+  if (!d) return false;
+  const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (result == GrabSuccess) XUngrabKeyboard(d, CurrentTime);
+  XSync(d, False);
+  return result == AlreadyGrabbed;
+}
+
 void Flush() {
   if (Display* d = Connection()) XSync(d, False);
 }

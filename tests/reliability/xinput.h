@@ -25,6 +25,8 @@ std::string KeysymNameAt(int code, int group = 0);
 void LockGroup(int group);
 void Button(int button, bool down);
 void MoveTo(int screenX, int screenY);
+// Whether another client (a window manager's menu, say) holds the keyboard.
+bool KeyboardGrabbedElsewhere();
 // Sends what is queued to the server.
 void Flush();
 // Asks the server to expose the whole window (an X window id).
