@@ -41,6 +41,7 @@ $includedir/orvane/platform/sysutils.h
 $includedir/orvane/platform/timer.h
 $includedir/orvane/platform/win32.h
 $includedir/orvane/view/Orvane.h
+$includedir/orvane/version.h
 $libdir/cmake/Orvane/OrvaneConfig.cmake
 $libdir/cmake/Orvane/OrvaneConfigVersion.cmake
 $libdir/cmake/Orvane/OrvaneTargets-CONFIG.cmake
