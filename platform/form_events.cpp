@@ -66,7 +66,8 @@ void TForm::RaiseEvents(TMessage& Message) {
       }
       return;
     case WM_MOUSEMOVE:
-      if (OnMouseMove) OnMouseMove(this, MouseShift(Message.WParam), PointerX(Message.LParam), PointerY(Message.LParam));
+      if (OnMouseMove)
+        OnMouseMove(this, MouseShift(Message.WParam), PointerX(Message.LParam), PointerY(Message.LParam));
       return;
     case WM_MOUSEWHEEL:
       if (OnMouseWheel) {

@@ -274,8 +274,10 @@ void TOrvane::CaptureFrame(FrameCapture& Capture) {
   glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
   glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
   Capture.Rgb.resize(bottomFirst.size());
-  for (int y = 0; y < Capture.Height; ++y)
-    std::copy_n(&bottomFirst[stride * std::size_t(Capture.Height - 1 - y)], stride, &Capture.Rgb[stride * std::size_t(y)]);
+  for (int y = 0; y < Capture.Height; ++y) {
+    const std::size_t from = stride * std::size_t(Capture.Height - 1 - y);
+    std::copy_n(&bottomFirst[from], stride, &Capture.Rgb[stride * std::size_t(y)]);
+  }
 }
 
 bool TOrvane::SaveFrame(const String& FileName) {

@@ -52,6 +52,9 @@ grep -qx "Orvane_DIR:PATH=$work/prefix/.*/cmake/Orvane" "$work/build/CMakeCache.
 run "$work/build.log" cmake --build "$work/build" -j 4
 bin=$work/build
 
+# The tests' files go into this run's own directory.
+export TEST_TMPDIR=$work/tmp
+mkdir "$TEST_TMPDIR"
 step "in-process tests"
 "$bin/library_views_test" || fail "library_views_test"
 step "in-process tests on a display without GL"
