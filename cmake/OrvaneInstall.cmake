@@ -46,6 +46,10 @@ foreach(header IN LISTS ORVANE_PUBLIC_HEADERS)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane/${dir} COMPONENT Development)
 endforeach()
+foreach(header IN LISTS ORVANE_GENERATED_PUBLIC_HEADERS)
+  install(FILES ${PROJECT_BINARY_DIR}/include/orvane/${header}
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane COMPONENT Development)
+endforeach()
 
 install(TARGETS orvane EXPORT OrvaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)

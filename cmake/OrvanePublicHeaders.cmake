@@ -12,3 +12,7 @@ set(ORVANE_PUBLIC_HEADERS
   platform/timer.h
   platform/win32.h
 )
+# Generated into the build tree's include/orvane/ and installed from there.
+set(ORVANE_GENERATED_PUBLIC_HEADERS
+  version.h
+)

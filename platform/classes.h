@@ -1,5 +1,5 @@
 // The object model under the forms: components that own components, notify
-// events, the modifier set of key events and the colour type.
+// events, the modifier set of key and mouse events, points and the colour type.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ private:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// The modifiers and buttons that come with a key event.
+// The modifiers and buttons that come with a key or mouse event.
 enum TShiftFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 
 class TShiftState {
@@ -44,6 +44,12 @@ public:
 
 private:
   unsigned FBits = 0;
+};
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  constexpr bool operator==(const TPoint&) const = default;
 };
 
 // Red in bits 0..7, green in 8..15, blue in 16..23; a set top byte marks a

@@ -18,6 +18,23 @@ struct TMessage {
 
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 
+// Mouse events: positions in device pixels of the client area, signed (a drag
+// that leaves the window goes on with positions outside it). Shift holds the
+// modifier keys and the buttons down as the event happened.
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+// WheelDelta is 120 a notch, positive away from the user. A handler that sets
+// Handled keeps the form's own handling (the view's zoom) from seeing the turn.
+using TMouseWheelEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos, bool& Handled)>;
+
+// What a close request does with a form: nothing, hide it, free it (on the next
+// pass of the loop) or minimise it. The main form's close ends the application
+// whatever the action, unless it is caNone.
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
 struct TFontResource {
   int Charset;
   TColor Color;
@@ -69,8 +86,15 @@ public:
   bool Visible() const;
 
   void Show();
-  // The close request: the main form's ends the application, another form hides.
+  // The close request. OnClose may change the action: caHide by default, which
+  // for the main form ends the application and hides any other form.
   void Close();
+  // Frees the form on the next pass of the message loop, after the handler that
+  // asks for it has returned: a form's own handlers cannot delete it.
+  void Release();
+  // Asks for one paint of the window on the next pass of the message loop; any
+  // number of calls before it give one.
+  void Invalidate();
   // Sends a message through the window procedure at once.
   LRESULT Perform(UINT Msg, WPARAM WParam, LPARAM LParam);
 
@@ -86,7 +110,17 @@ public:
   bool OldCreateOrder = false;
   int PixelsPerInch = 96;
   int TextHeight = 13;
+
+  // Events, raised by the base window procedure before a derived form's own
+  // handling of the message. The key events need KeyPreview.
   TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TMouseEvent OnMouseDown;  // a double click comes as a press with ssDouble
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TMouseWheelEvent OnMouseWheel;
+  TNotifyEvent OnResize;
+  TCloseEvent OnClose;
 
   template <class Form>
   void ApplyResource(const TFormResource<Form>& R);
@@ -98,11 +132,15 @@ protected:
   virtual void Construct() {}
 
   // Every message of the window passes through here. The base handling raises
-  // OnKeyDown for key presses (with KeyPreview), carries out system commands
-  // and closes the form on a close request.
+  // the form's events, carries out system commands and closes the form on a
+  // close request. A key handler that sets Key to 0 swallows the key (WParam
+  // becomes 0), a wheel handler that sets Handled the turn (the delta in
+  // WParam's high word becomes 0).
   virtual void WndProc(TMessage& Message);
 
 private:
+  void RaiseEvents(TMessage& Message);
+
   friend class TApplication;
   friend class orvane::platform::FormWindow;
 

@@ -15,6 +15,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using LPSTR = char*;
+using LONG = std::int32_t;
 
 struct HWND__;
 struct HDC__;
@@ -31,6 +32,18 @@ using HINSTANCE = HINSTANCE__*;
 #ifndef FALSE
 #define FALSE 0
 #endif
+
+struct POINT {
+  LONG x;
+  LONG y;
+};
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
 
 constexpr WORD LOWORD(std::uintptr_t v) { return WORD(v & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
@@ -212,9 +225,19 @@ HGLRC wglCreateContext(HDC dc);
 // a null context with a device context is a failure that changes nothing.
 BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
+// The context current on the calling thread; null when there is none.
+HGLRC wglGetCurrentContext();
 BOOL SwapBuffers(HDC dc);
 
 BOOL ShowWindow(HWND window, int command);
+// Asks for a WM_PAINT of the whole client area (whatever rect says) on the
+// next pass of the message loop; any number of requests before it is handled
+// give that one paint. A window that is not on screen gets none: it is painted
+// when it is shown.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// A screen position in device pixels to one relative to the window's client
+// area, in place.
+BOOL ScreenToClient(HWND window, POINT* point);
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 void PostQuitMessage(int exitCode);
 

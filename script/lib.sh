@@ -3,7 +3,7 @@
 # The Debian packages that building and running need.
 ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
-  libx11-dev)
+  libx11-dev zlib1g-dev)
 # The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
 ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,

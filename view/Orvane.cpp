@@ -3,9 +3,14 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 #include "../platform/dialogs.h"
+#include "../platform/png_file.h"
+#include "orvane/version.h"
 
 namespace {
 
@@ -52,7 +57,18 @@ float DropWholeTurnsPastLimit(float angle) {
 int PointerX(LPARAM lParam) { return SHORT(LOWORD(lParam)); }
 int PointerY(LPARAM lParam) { return SHORT(HIWORD(lParam)); }
 
+// Set when a view let go of the context that was current (it was destroyed,
+// or it drew without a context of its own): the next view that draws takes its
+// own. A thread that the program itself left without a context stays so.
+bool gContextLetGo = false;
+
 }  // namespace
+
+struct TOrvane::FrameCapture {
+  int Width = 0;
+  int Height = 0;
+  std::vector<BYTE> Rgb;  // rows top first
+};
 
 int Sign(double X) { return X > 0 ? 1 : X < 0 ? -1 : 0; }
 
@@ -68,19 +84,53 @@ void TOrvane::Construct() {
   FTimer->SetOnTimer([this](TObject* Sender) { FreeRotationStep(Sender); });
 
   FDeviceContext = GetDC(GetHandle());
-  if (!SetupPixelFormat(FDeviceContext)) ShowMessage("Nie udało się ustalić formatu pikseli");
+  if (!SetupPixelFormat(FDeviceContext)) ReportSetupFailure("Nie udało się ustalić formatu pikseli");
   FRenderingContext = wglCreateContext(FDeviceContext);
-  if (!FRenderingContext) ShowMessage("Nie udało się pobrać uchwytu kontekstu grafiki");
-  if (!wglMakeCurrent(FDeviceContext, FRenderingContext)) ShowMessage("Inicjacja grafiki OpenGL nie powiodła się");
+  if (!FRenderingContext) ReportSetupFailure("Nie udało się pobrać uchwytu kontekstu grafiki");
+  if (wglMakeCurrent(FDeviceContext, FRenderingContext)) {
+    FContextReady = true;
+    gContextLetGo = false;
+  } else {
+    ReportSetupFailure("Inicjacja grafiki OpenGL nie powiodła się");
+  }
   ApplyProjection();
   SetCaption("Orvane, OpenGL " + TextOf(glGetString(GL_VERSION)));
 }
 
 TOrvane::~TOrvane() {
-  wglMakeCurrent(nullptr, nullptr);
+  // Another view's context stays current.
+  if (FRenderingContext && wglGetCurrentContext() == FRenderingContext) {
+    wglMakeCurrent(nullptr, nullptr);
+    gContextLetGo = true;
+  }
   wglDeleteContext(FRenderingContext);
   ReleaseDC(HandleAllocated() ? GetHandle() : nullptr, FDeviceContext);
-  PostQuitMessage(0);
+  // The main form's end ends the loop; any other form's ends that form alone.
+  if (Application && Application->MainForm() == this) PostQuitMessage(0);
+}
+
+// Each failure shows a modal message and writes the same line to standard
+// error, where it stays when the message has gone.
+void TOrvane::ReportSetupFailure(const String& Message) {
+  const String program = Application ? Application->Title() : String();
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), Message.c_str());
+  std::fflush(stderr);
+  ShowMessage(Message);
+}
+
+void TOrvane::MakeContextCurrent() {
+  const HGLRC current = wglGetCurrentContext();
+  if (!FContextReady) {
+    // Without a context of its own the view draws nowhere, and not into
+    // another view's context.
+    if (current) {
+      wglMakeCurrent(nullptr, nullptr);
+      gContextLetGo = true;
+    }
+    return;
+  }
+  if (current == FRenderingContext || (!current && !gContextLetGo)) return;
+  if (wglMakeCurrent(FDeviceContext, FRenderingContext)) gContextLetGo = false;
 }
 
 bool TOrvane::SetupPixelFormat(HDC DC) {
@@ -114,9 +164,13 @@ void TOrvane::SetNatezenieSwiatlaOtoczenia(float Value) {
   RenderFrame();
 }
 
-bool TOrvane::GetMgla() { return glIsEnabled(GL_FOG) != 0; }
+bool TOrvane::GetMgla() {
+  MakeContextCurrent();
+  return glIsEnabled(GL_FOG) != 0;
+}
 
 void TOrvane::SetMgla(bool Value) {
+  MakeContextCurrent();
   if (Value)
     glEnable(GL_FOG);
   else
@@ -127,6 +181,7 @@ void TOrvane::SetMgla(bool Value) {
 // ---- projection and lighting
 
 void TOrvane::ApplyProjection() {
+  MakeContextCurrent();
   const int width = ClientWidth();
   const int height = ClientHeight();
   glViewport(0, 0, width, height);
@@ -142,6 +197,7 @@ void TOrvane::ApplyProjection() {
 }
 
 void TOrvane::SetupLighting() {
+  MakeContextCurrent();
   const GLfloat ambient[4] = {FNatezenieSwiatlaOtoczenia, FNatezenieSwiatlaOtoczenia, FNatezenieSwiatlaOtoczenia, 1.0f};
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
@@ -160,6 +216,7 @@ void TOrvane::SetupLighting() {
 // ---- frame
 
 void TOrvane::RenderFrame() {
+  MakeContextCurrent();
   const GlColour background = GlColourOf(FKolorTla);
   glClearColor(background.r, background.g, background.b, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -186,7 +243,56 @@ void TOrvane::RenderFrame() {
     DrawAxes(1.0f);
   }
   glFlush();
+  if (FFrameCapture) CaptureFrame(*FFrameCapture);
   SwapBuffers(FDeviceContext);
+}
+
+// The back buffer before it is shown: after the swap it is undefined, and the
+// front buffer of a window is not what the X server shows.
+void TOrvane::CaptureFrame(FrameCapture& Capture) {
+  Capture.Width = ClientWidth();
+  Capture.Height = ClientHeight();
+  Capture.Rgb.clear();
+  if (Capture.Width <= 0 || Capture.Height <= 0) return;
+  GLint readBuffer = GL_BACK, alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;
+  glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+  glGetIntegerv(GL_PACK_SKIP_ROWS, &skipRows);
+  glGetIntegerv(GL_PACK_SKIP_PIXELS, &skipPixels);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  const std::size_t stride = std::size_t(Capture.Width) * 3;
+  std::vector<BYTE> bottomFirst(stride * std::size_t(Capture.Height));
+  glReadPixels(0, 0, Capture.Width, Capture.Height, GL_RGB, GL_UNSIGNED_BYTE, bottomFirst.data());
+  glReadBuffer(GLenum(readBuffer));
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+  glPixelStorei(GL_PACK_SKIP_ROWS, skipRows);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, skipPixels);
+  Capture.Rgb.resize(bottomFirst.size());
+  for (int y = 0; y < Capture.Height; ++y) {
+    const std::size_t from = stride * std::size_t(Capture.Height - 1 - y);
+    std::copy_n(&bottomFirst[from], stride, &Capture.Rgb[stride * std::size_t(y)]);
+  }
+}
+
+bool TOrvane::SaveFrame(const String& FileName) {
+  MakeContextCurrent();
+  if (!FContextReady || wglGetCurrentContext() != FRenderingContext) return false;
+  FrameCapture capture;
+  {
+    struct Clear {
+      FrameCapture*& Slot;
+      ~Clear() { Slot = nullptr; }
+    } clear{FFrameCapture};
+    FFrameCapture = &capture;
+    RenderFrame();  // virtual: a derived form's frame, counted as any other
+  }
+  return orvane::platform::WritePngFile(FileName, capture.Width, capture.Height, capture.Rgb);
 }
 
 void TOrvane::DrawAxes(float Length) {
@@ -234,6 +340,7 @@ void TOrvane::DrawRoom(float H, float D) {
 // ---- window events and commands
 
 void TOrvane::WndProc(TMessage& Message) {
+  MakeContextCurrent();  // for the events and the derived form's handlers too
   TForm::WndProc(Message);
   switch (Message.Msg) {
     case WM_SIZE:
@@ -268,7 +375,9 @@ void TOrvane::ToggleMaximized() {
 }
 
 void TOrvane::ShowAbout() {
-  const String text = "Orvane 1.1\n\n"
+  MakeContextCurrent();
+  const String text = "Orvane " + std::to_string(ORVANE_VERSION_MAJOR) + "." + std::to_string(ORVANE_VERSION_MINOR) +
+                      "\n\n"
                       "OpenGL, wersja " + TextOf(glGetString(GL_VERSION)) + "\n" +
                       "GLU, wersja " + TextOf(gluGetString(GLU_VERSION));
   MessageBoxA(GetHandle(), text.c_str(), "TOrvane", MB_ICONINFORMATION);

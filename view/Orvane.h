@@ -39,6 +39,17 @@ public:
   // Draws one whole frame and shows it. Every change that is visible calls it.
   virtual void RenderFrame();
 
+  // Draws one frame and writes the client area, the pixels the window shows,
+  // to FileName as a PNG image. False when the view has no rendering context
+  // or the file cannot be written (a directory that cannot be written to, a
+  // name that is a directory): then nothing is written, and an existing file
+  // of that name stays as it was.
+  bool SaveFrame(const String& FileName);
+
+  // Whether the set-up gave the view its rendering context: created and made
+  // current. Without it frames draw nothing.
+  bool HasRenderingContext() const { return FContextReady; }
+
 protected:
   // The scene, in model coordinates; called once per frame with the camera and
   // model transform on the model-view matrix.
@@ -53,6 +64,12 @@ protected:
 
   void Construct() override;
   void WndProc(TMessage& Message) override;
+
+  // Makes this view's context current when another view's is. The view does it
+  // before each of its own GL calls and before the events and hooks it raises;
+  // a derived form calls it before GL calls of its own elsewhere (in a timer
+  // of its own, say). With one view its context stays current throughout.
+  void MakeContextCurrent();
 
   bool SetupPixelFormat(HDC DC);
   void ApplyProjection();
@@ -98,6 +115,13 @@ protected:
 
 private:
   void HandleMouse(const TMessage& Message);
+  void ReportSetupFailure(const String& Message);
+  struct FrameCapture;
+  void CaptureFrame(FrameCapture& Capture);
+
+  bool FContextReady = false;
+  // Where RenderFrame puts the frame before it shows it, for SaveFrame.
+  FrameCapture* FFrameCapture = nullptr;
 };
 
 // -1, 0 or +1 by the sign of X; 0 for both zeros.

@@ -76,13 +76,6 @@ bool TForm::Visible() const { return FWindow && FWindow->isVisible(); }
 
 void TForm::Show() { ShowWindow(GetHandle(), SW_SHOWNORMAL); }
 
-void TForm::Close() {
-  if (Application->MainForm() == this)
-    Application->Terminate();
-  else if (FWindow)
-    FWindow->hide();
-}
-
 LRESULT TForm::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   TMessage message{Msg, WParam, LParam, 0};
   WndProc(message);
@@ -90,6 +83,7 @@ LRESULT TForm::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 void TForm::WndProc(TMessage& Message) {
+  RaiseEvents(Message);
   switch (Message.Msg) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:

@@ -4,6 +4,7 @@
 #include <QtGui/qpa/qplatformintegration.h>
 
 #include "../fault_injection.h"
+#include "current_context.h"
 #include "form_window.h"
 
 using orvane::platform::FormWindow;
@@ -84,6 +85,7 @@ HGLRC wglCreateContext(HDC Dc) {
   auto context = std::make_unique<HGLRC__>();
   context->Context.setFormat(Dc->Format);
   if (!context->Context.create()) return nullptr;
+  orvane::platform::RecordContextHandle(context->Context, context.get());
   return context.release();
 }
 

@@ -24,6 +24,7 @@ TEST(NullHandles, CallsReportFailureAndDoNothing) {
   ASSERT_TRUE(dc && rc);
   QOpenGLContext* current = QOpenGLContext::currentContext();
   ASSERT_NE(current, nullptr);
+  EXPECT_EQ(wglGetCurrentContext(), rc);
   PIXELFORMATDESCRIPTOR request{};
   request.nSize = sizeof request;
 
@@ -56,6 +57,7 @@ TEST(NullHandles, CallsReportFailureAndDoNothing) {
   // No context current: swaps and drawing go nowhere.
   wglMakeCurrent(nullptr, nullptr);
   EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_EQ(wglGetCurrentContext(), nullptr);
   EXPECT_EQ(SwapBuffers(dc), FALSE);
   EXPECT_NO_THROW({
     form->RenderFrame();

@@ -1,0 +1,123 @@
+// The portable part of a form's base handling: its events, the close request
+// and the paint request, in window messages and platform calls only.
+#include "forms.h"
+
+namespace {
+
+// Positions are signed 16-bit fields: left of or above the client area (or the
+// primary screen) they are negative.
+int PointerX(LPARAM lParam) { return SHORT(LOWORD(lParam)); }
+int PointerY(LPARAM lParam) { return SHORT(HIWORD(lParam)); }
+
+TShiftState KeyShift() {
+  TShiftState shift;
+  if (GetKeyState(VK_SHIFT) < 0) shift << ssShift;
+  if (GetKeyState(VK_CONTROL) < 0) shift << ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift << ssAlt;
+  return shift;
+}
+
+// The button and key flags of a mouse message; Alt is not among them.
+TShiftState MouseShift(WPARAM flags) {
+  TShiftState shift;
+  if (flags & MK_SHIFT) shift << ssShift;
+  if (flags & MK_CONTROL) shift << ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift << ssAlt;
+  if (flags & MK_LBUTTON) shift << ssLeft;
+  if (flags & MK_RBUTTON) shift << ssRight;
+  if (flags & MK_MBUTTON) shift << ssMiddle;
+  return shift;
+}
+
+struct ButtonMessage {
+  bool IsButton = false;
+  TMouseButton Button = mbLeft;
+  bool Down = false;
+  bool Double = false;
+};
+
+ButtonMessage ButtonOf(UINT msg) {
+  switch (msg) {
+    case WM_LBUTTONDOWN: return {true, mbLeft, true, false};
+    case WM_LBUTTONUP: return {true, mbLeft, false, false};
+    case WM_LBUTTONDBLCLK: return {true, mbLeft, true, true};
+    case WM_RBUTTONDOWN: return {true, mbRight, true, false};
+    case WM_RBUTTONUP: return {true, mbRight, false, false};
+    case WM_RBUTTONDBLCLK: return {true, mbRight, true, true};
+    case WM_MBUTTONDOWN: return {true, mbMiddle, true, false};
+    case WM_MBUTTONUP: return {true, mbMiddle, false, false};
+    case WM_MBUTTONDBLCLK: return {true, mbMiddle, true, true};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+// OnKeyDown is raised with the system commands, in the backend's part of the
+// base handling; the other events here.
+void TForm::RaiseEvents(TMessage& Message) {
+  switch (Message.Msg) {
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (KeyPreview && OnKeyUp) {
+        WORD key = WORD(Message.WParam);
+        OnKeyUp(this, key, KeyShift());
+        Message.WParam = key;
+      }
+      return;
+    case WM_MOUSEMOVE:
+      if (OnMouseMove)
+        OnMouseMove(this, MouseShift(Message.WParam), PointerX(Message.LParam), PointerY(Message.LParam));
+      return;
+    case WM_MOUSEWHEEL:
+      if (OnMouseWheel) {
+        // The message carries the screen position.
+        POINT at{PointerX(Message.LParam), PointerY(Message.LParam)};
+        ScreenToClient(GetHandle(), &at);
+        bool handled = false;
+        OnMouseWheel(this, MouseShift(LOWORD(Message.WParam)), GET_WHEEL_DELTA_WPARAM(Message.WParam),
+                     TPoint{at.x, at.y}, handled);
+        if (handled) Message.WParam &= 0xFFFF;
+      }
+      return;
+    case WM_SIZE:
+      if (OnResize) OnResize(this);
+      return;
+    default:
+      break;
+  }
+  const ButtonMessage button = ButtonOf(Message.Msg);
+  if (!button.IsButton) return;
+  const TMouseEvent& handler = button.Down ? OnMouseDown : OnMouseUp;
+  if (!handler) return;
+  TShiftState shift = MouseShift(Message.WParam);
+  if (button.Double) shift << ssDouble;
+  handler(this, button.Button, shift, PointerX(Message.LParam), PointerY(Message.LParam));
+}
+
+void TForm::Close() {
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+    case caHide:
+      if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
+      break;
+    case caMinimize:
+      ShowWindow(GetHandle(), SW_MINIMIZE);
+      break;
+    case caFree:
+      Release();
+      break;
+    case caNone:
+      break;
+  }
+}
+
+void TForm::Invalidate() {
+  if (HandleAllocated()) InvalidateRect(GetHandle(), nullptr, FALSE);
+}

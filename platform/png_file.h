@@ -1,0 +1,16 @@
+// PNG files of frames.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvane::platform {
+
+// Writes an 8-bit RGB image (3 bytes a pixel, rows top first) as a PNG file.
+// The file appears whole or not at all: the image goes into a new file beside
+// it, which is renamed over the name once complete. False when it cannot be
+// written; nothing is left behind then.
+bool WritePngFile(const std::string& FileName, int Width, int Height, const std::vector<std::uint8_t>& Rgb);
+
+}  // namespace orvane::platform

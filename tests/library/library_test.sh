@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# library_test.sh BUILD SOURCE VERSION GENERATOR CXX [FLAGS]
+# Installs the build into a temporary prefix, builds tests/library/consumer
+# and the README's examples against it through find_package(Orvane), and runs
+# them on the display x-session gives (no window manager): the in-process
+# tests, once more on a display without GL, and whole programs driven from
+# outside through the X server. FLAGS are compile and link flags the library
+# needs in its users too (the sanitizers).
+set -euo pipefail
+build=$1 source=$2 version=$3 generator=$4 cxx=$5 flags=${6:-}
+here=$(cd "$(dirname "$0")" && pwd)
+wait_window="$here/../support/wait-window"
+
+work=$(mktemp -d)
+pids=()
+trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+step() { echo "== $*"; }
+run() {  # run LOG COMMAND...: quiet unless it fails
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; fail "$*"; }
+}
+
+step "install into $work/prefix"
+run "$work/install.log" cmake --install "$build" --prefix "$work/prefix"
+
+# The first ```cpp block after a README heading, as a file.
+readme_example() {
+  awk -v heading="$1" '
+    $0 == heading { found = 1; next }
+    found && /^```cpp$/ { inside = 1; next }
+    inside && /^```$/ { exit }
+    inside { print }
+  ' "$source/README.md" >"$2"
+  [ -s "$2" ] || fail "no C++ example under '$1' in README.md"
+}
+mkdir "$work/readme"
+readme_example "### Animate and redraw" "$work/readme/animate.cpp"
+readme_example "### A program with its own main()" "$work/readme/own_main.cpp"
+
+step "build the consumer against the prefix"
+run "$work/configure.log" cmake -S "$here/consumer" -B "$work/build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DORVANE_README_EXAMPLES="$work/readme" \
+  -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror $flags" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror $flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="$flags"
+grep -qx "Orvane_DIR:PATH=$work/prefix/.*/cmake/Orvane" "$work/build/CMakeCache.txt" ||
+  fail "find_package(Orvane) found another Orvane: $(grep Orvane_DIR "$work/build/CMakeCache.txt")"
+run "$work/build.log" cmake --build "$work/build" -j 4
+bin=$work/build
+
+# The tests' files go into this run's own directory.
+export TEST_TMPDIR=$work/tmp
+mkdir "$TEST_TMPDIR"
+step "in-process tests"
+"$bin/library_views_test" || fail "library_views_test"
+step "in-process tests on a display without GL"
+QT_XCB_GL_INTEGRATION=none "$bin/library_views_test" --gtest_filter='NoGl.*' || fail "library_views_test without GL"
+
+# start PROGRAM [ENV...]: runs it in the background, output in $work/out and $work/err.
+start() {
+  local program=$1
+  shift
+  env "$@" "$program" >"$work/out" 2>"$work/err" &
+  pid=$!
+  pids+=("$pid")
+}
+window() { "$wait_window" 10 --onlyvisible --name "$1" || { cat "$work/err" >&2; fail "no window '$1'"; }; }
+press() {  # press WINDOW KEY
+  xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key "$2"
+}
+shows() {  # shows WINDOW "R G B": waits until the X server shows it in that colour all over
+  local c=
+  for _ in $(seq 100); do
+    c=$("$bin/window_colour" "$1" 2>/dev/null) && [ "$c" = "$2" ] && return 0
+    sleep 0.05
+  done
+  echo "window $1 shows ${c:-nothing}, not $2" >&2
+  return 1
+}
+# wait_exit SECONDS: sets code, or fails.
+wait_exit() {
+  for _ in $(seq $(($1 * 20))); do
+    kill -0 "$pid" 2>/dev/null || { code=0; wait "$pid" || code=$?; return 0; }
+    sleep 0.05
+  done
+  fail "still running after $1 s"
+}
+alive_for() {  # alive_for SECONDS: the program still runs all that time
+  for _ in $(seq $(($1 * 20))); do
+    kill -0 "$pid" 2>/dev/null || { cat "$work/err" >&2; fail "$2"; }
+    sleep 0.05
+  done
+}
+
+step "two views: each its colour; closing or deleting the other leaves the main one; Esc ends with 0"
+start "$bin/two_views"
+main=$(window '^Main view$')
+other=$(window '^Other view$')
+shows "$main" "255 0 0" || fail "the main view is not red"
+shows "$other" "0 255 0" || fail "the other view is not green"
+xdotool windowsize "$other" 350 250
+sleep 0.3
+shows "$main" "255 0 0" || fail "after the other's resize the main view is not red"
+shows "$other" "0 255 0" || fail "after its resize the other view is not green"
+press "$other" Escape
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^Other view$' >/dev/null 2>&1 || break; sleep 0.05; done
+! xdotool search --onlyvisible --name '^Other view$' >/dev/null 2>&1 || fail "Esc did not close the other view"
+alive_for 1 "closing the other view ended the program"
+press "$main" d
+alive_for 1 "deleting the other view ended the program"
+xdotool windowsize "$main" 330 230
+sleep 0.3
+shows "$main" "255 0 0" || fail "after the other's end the main view is not red"
+press "$main" Escape
+wait_exit 5
+[ "$code" -eq 0 ] || { cat "$work/err" >&2; fail "exit code $code after Esc"; }
+
+step "an exception from a handler: one box, one line on standard error, exit 1"
+for key in x s i; do
+  case $key in
+    x) expected="throwing_handler: Błąd w obsłudze klawisza" ;;
+    s) expected="throwing_handler: standard exception" ;;
+    i) expected="throwing_handler: an exception ended the program" ;;
+  esac
+  start "$bin/throwing_handler"
+  view=$(window '^Throwing view$')
+  press "$view" "$key"
+  box=$(window '^throwing_handler$')
+  sleep 0.3
+  [ "$(xdotool search --onlyvisible --name '^throwing_handler$' | wc -l)" -eq 1 ] || fail "$key: more than one box"
+  press "$box" Return
+  wait_exit 5
+  [ "$code" -eq 1 ] || fail "$key: exit code $code, not 1"
+  [ "$(cat "$work/err")" = "$expected" ] || fail "$key: standard error is '$(cat "$work/err")', not '$expected'"
+done
+
+step "the README's animation turns by itself; Esc ends it with 0"
+start "$bin/readme_animate"
+win=$(window '^Spinning$')
+sleep 0.3
+before=$("$bin/window_colour" --sum "$win")
+sleep 0.3
+after=$("$bin/window_colour" --sum "$win")
+[ "$before" != "$after" ] || fail "the animation shows the same picture 0.3 s apart"
+press "$win" Escape
+wait_exit 5
+[ "$code" -eq 0 ] || { cat "$work/err" >&2; fail "the animation exited with $code"; }
+
+step "the README's program with its own main(): Esc ends it with 0"
+start "$bin/readme_own_main"
+win=$(window '^My own main$')
+shows "$win" mixed || fail "the own main() shows no triangle"
+press "$win" Escape
+wait_exit 5
+[ "$code" -eq 0 ] || { cat "$work/err" >&2; fail "the own main() exited with $code"; }
+[ ! -s "$work/err" ] || fail "the own main() wrote to standard error: $(cat "$work/err")"
+echo "library test passed"
