@@ -23,7 +23,8 @@ endforeach()
 list(REMOVE_DUPLICATES ORVANE_HEADER_DIRS)
 # Every directory an install rule below writes to: the record watches them.
 set(ORVANE_INSTALL_DIRS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-  ${ORVANE_CMAKE_DIR} ${ORVANE_HEADER_DIRS} ${ORVANE_DESKTOP_DIR} ${ORVANE_ICON_DIR})
+  ${ORVANE_CMAKE_DIR} ${CMAKE_INSTALL_INCLUDEDIR}/orvane ${ORVANE_HEADER_DIRS} ${ORVANE_DESKTOP_DIR}
+  ${ORVANE_ICON_DIR})
 
 # First of all rules, so that it sees the destination as it was before.
 set(ORVANE_RECORD_DIR ${PROJECT_BINARY_DIR}/install-records)
