@@ -95,11 +95,14 @@ void TForm::RaiseEvents(TMessage& Message) {
   handler(this, button.Button, shift, PointerX(Message.LParam), PointerY(Message.LParam));
 }
 
+// A form other than the main one ends when it is closed, unless OnClose keeps
+// it (caNone), hides it (caHide) or minimises it (caMinimize).
 void TForm::Close() {
-  TCloseAction action = caHide;
+  const bool main = Application && Application->MainForm() == this;
+  TCloseAction action = main ? caHide : caFree;
   if (OnClose) OnClose(this, action);
   if (action == caNone) return;
-  if (Application && Application->MainForm() == this) {
+  if (main) {
     Application->Terminate();
     return;
   }

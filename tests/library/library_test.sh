@@ -97,7 +97,7 @@ alive_for() {  # alive_for SECONDS: the program still runs all that time
   done
 }
 
-step "two views: each its colour; closing or deleting the other leaves the main one; Esc ends with 0"
+step "two views: each its colour; deleting the other from a key of the main one leaves it; Esc ends with 0"
 start "$bin/two_views"
 main=$(window '^Main view$')
 other=$(window '^Other view$')
@@ -107,11 +107,9 @@ xdotool windowsize "$other" 350 250
 sleep 0.3
 shows "$main" "255 0 0" || fail "after the other's resize the main view is not red"
 shows "$other" "0 255 0" || fail "after its resize the other view is not green"
-press "$other" Escape
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^Other view$' >/dev/null 2>&1 || break; sleep 0.05; done
-! xdotool search --onlyvisible --name '^Other view$' >/dev/null 2>&1 || fail "Esc did not close the other view"
-alive_for 1 "closing the other view ended the program"
 press "$main" d
+for _ in $(seq 100); do xdotool search --name '^Other view$' >/dev/null 2>&1 || break; sleep 0.05; done
+! xdotool search --name '^Other view$' >/dev/null 2>&1 || fail "D in the main view did not delete the other"
 alive_for 1 "deleting the other view ended the program"
 xdotool windowsize "$main" 330 230
 sleep 0.3

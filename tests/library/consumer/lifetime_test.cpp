@@ -64,26 +64,37 @@ TEST_F(SecondForm, DeletedFromAKeyHandlerOfTheMainOneEndsAlone) {
   ExpectFirstGoesOn();
 }
 
-TEST_F(SecondForm, ClosedItHidesAndTheLoopGoesOn) {
+TEST_F(SecondForm, ClosedItIsReleasedOnTheNextPassAndTheLoopGoesOn) {
+  second->FTimer->SetEnabled(true);  // its timer goes with it
   Tap(secondWindow, "Escape");  // the view's close command
-  EXPECT_TRUE(Pump(2000, [&] { return !xdisplay::Viewable(secondWindow); }));
-  EXPECT_FALSE(WasDestroyed(secondSerial)) << "hidden, as a closed form is by default";
-  EXPECT_FALSE(second->Visible());
+  ASSERT_TRUE(Pump(2000, [&] { return WasDestroyed(secondSerial); }));
+  EXPECT_TRUE(Pump(1000, [&] { return !xdisplay::Exists(secondWindow); }));
+  ExpectFirstGoesOn();
+
+  // Closed by the window manager's close button, with the action seen first.
+  TTestView* third = MakeView("Third view", {400, 0, 300, 200});
+  const unsigned long thirdWindow = ShowView(*third);
+  const int thirdSerial = third->Serial;
+  int closes = 0;
+  third->OnClose = [&](TObject* Sender, TCloseAction& Action) {
+    EXPECT_EQ(Sender, third);
+    EXPECT_EQ(Action, caFree);
+    ++closes;
+  };
+  xdisplay::RequestClose(thirdWindow);
+  ASSERT_TRUE(Pump(2000, [&] { return WasDestroyed(thirdSerial); }));
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(Pump(1000, [&] { return !xdisplay::Exists(thirdWindow); }));
   ExpectFirstGoesOn();
 }
 
-TEST_F(SecondForm, ClosedWithCaFreeItIsReleasedOnTheNextPass) {
-  int closes = 0;
-  second->OnClose = [&](TObject* Sender, TCloseAction& Action) {
-    EXPECT_EQ(Sender, second);
-    EXPECT_EQ(Action, caHide);
-    Action = caFree;
-    ++closes;
-  };
-  xdisplay::RequestClose(secondWindow);  // as the window manager's close button
-  ASSERT_TRUE(Pump(2000, [&] { return WasDestroyed(secondSerial); }));
-  EXPECT_EQ(closes, 1);
-  EXPECT_TRUE(Pump(1000, [&] { return !xdisplay::Exists(secondWindow); }));
+TEST_F(SecondForm, ClosedWithCaHideItOnlyHides) {
+  second->OnClose = [](TObject*, TCloseAction& Action) { Action = caHide; };
+  Tap(secondWindow, "Escape");
+  EXPECT_TRUE(Pump(2000, [&] { return !xdisplay::Viewable(secondWindow); }));
+  Pump(200);
+  EXPECT_FALSE(WasDestroyed(secondSerial));
+  EXPECT_FALSE(second->Visible());
   ExpectFirstGoesOn();
 }
 

@@ -1,6 +1,7 @@
 // A program with two views, as its user would write it: the main one red,
 // the other green. D in the main view deletes the other; Esc in the other
-// closes (hides) it, Esc in the main one ends the program.
+// closes it (which frees it on the next pass of the loop, so its pointer is
+// dropped first); Esc in the main one ends the program.
 #include <orvane/platform/entry.h>
 #include <orvane/view/Orvane.h>
 
@@ -36,6 +37,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   Application->CreateForm(OtherView);
   OtherView->SetKolorTla(0x00FF00);
   OtherView->SetCaption("Other view");
+  OtherView->OnClose = [](TObject*, TCloseAction&) { OtherView = nullptr; };
   OtherView->Show();
   Application->Run();
   return 0;
