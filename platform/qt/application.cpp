@@ -65,6 +65,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
   // The forms hold windows and contexts of the Qt application: they go first.
+  orvane::platform::WatchMainWindow(nullptr);
   FMainForm = nullptr;
   DestroyComponents();
   gQt.reset();
@@ -95,13 +96,16 @@ void TApplication::AddForm(TForm* Form) {
 }
 
 void TApplication::RemoveForm(TForm* Form) {
-  if (FMainForm == Form) FMainForm = nullptr;
+  if (FMainForm != Form) return;
+  orvane::platform::WatchMainWindow(nullptr);  // its window goes next, by the program's own hand
+  FMainForm = nullptr;
 }
 
 void TApplication::Run() {
   if (FMainForm) {
     orvane::platform::HoldAccessibilityRoot();
     FMainForm->Show();
+    orvane::platform::WatchMainWindow(orvane::platform::FormWindow::FromHandle(FMainForm->GetHandle()));
     if (!FTerminated && !gDeferred) QApplication::exec();
   }
   if (std::exception_ptr error = std::exchange(gDeferred, nullptr)) std::rethrow_exception(error);

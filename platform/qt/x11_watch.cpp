@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "form_window.h"
-#include "xcb_close_guard.h"
+#include "xcb_reader_guard.h"
 #include "xlib_geometry_guard.h"
 
 // From <X11/Xlib.h>, whose macros clash with the layer's names.
@@ -250,7 +250,7 @@ void CloseSentinel() {
 }
 
 void StopWatching() {
-  orvane::platform::DisarmCloseGuard();
+  orvane::platform::DisarmReaderGuard();
   orvane::platform::GuardGeometryQueriesOn(nullptr);
   gConnection.store(nullptr);
   CloseSentinel();
@@ -313,13 +313,15 @@ void WatchX11() {
   gFilter = new EventFilter;
   QCoreApplication::instance()->installNativeEventFilter(gFilter);
   gWmState = ExistingAtom(connection, "WM_STATE");
-  if (const xcb_atom_t close = ExistingAtom(connection, "_QT_CLOSE_CONNECTION")) ArmCloseGuard(connection, close);
+  ArmReaderGuard(connection, ExistingAtom(connection, "_QT_CLOSE_CONNECTION"), [] { EndWith(gDestroyedLine); });
   GuardGeometryQueriesOn(x11->display());
   qAddPostRoutine(StopWatching);
 
   // The server may have gone while the application came up.
   if (DisplayLost(false)) EndWith(gLostLine);
 }
+
+void WatchMainWindow(QWindow* Window) { WatchDestructionOf(gConnection.load() ? WindowId(Window) : 0); }
 
 WindowLossWatch::WindowLossWatch(QWindow& Window, std::function<void()> OnLost)
     : FWatched(std::make_unique<Watched>(Window, std::move(OnLost))) {

@@ -20,6 +20,11 @@ namespace orvane::platform {
 void PrepareX11Watch();
 void WatchX11();
 
+// The main form's window, whose destruction by another client ends the program
+// as soon as the notification comes in; null before the program destroys it
+// itself.
+void WatchMainWindow(QWindow* Window);
+
 // While it lives, OnLost runs once, from the event loop, when another client
 // destroys Window's native window or unmaps it (the window manager's iconify
 // does not count).

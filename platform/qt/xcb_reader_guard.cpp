@@ -1,9 +1,8 @@
 // The guard interposes the two libxcb calls with which Qt's reader thread takes
-// events (this library is loaded before libxcb, so Qt's calls reach these) and
-// hands every event on except a _QT_CLOSE_CONNECTION message on Qt's
-// connection while armed. Everything else, other connections included, passes
-// unchanged.
-#include "xcb_close_guard.h"
+// events (this library is loaded before libxcb, so Qt's calls reach these).
+// Everything passes unchanged, other connections included, but a
+// _QT_CLOSE_CONNECTION message on Qt's connection while armed.
+#include "xcb_reader_guard.h"
 
 #include <dlfcn.h>
 
@@ -14,6 +13,8 @@ namespace {
 
 std::atomic<xcb_connection_t*> gConnection{nullptr};
 std::atomic<xcb_atom_t> gCloseAtom{XCB_NONE};
+std::atomic<xcb_window_t> gWatched{0};
+std::atomic<void (*)()> gOnDestroyed{nullptr};
 
 using TakeEvent = xcb_generic_event_t* (*)(xcb_connection_t*);
 
@@ -27,17 +28,29 @@ TakeEvent Real(const char* name) {
   return reinterpret_cast<TakeEvent>(function);
 }
 
-bool ForeignClose(xcb_connection_t* connection, const xcb_generic_event_t* event) {
-  if (!event || (event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) return false;
-  if (connection != gConnection.load()) return false;
-  const xcb_atom_t atom = gCloseAtom.load();
-  return atom != XCB_NONE && reinterpret_cast<const xcb_client_message_event_t*>(event)->type == atom;
+// Whether the event is to be kept from Qt.
+bool Guard(xcb_connection_t* connection, const xcb_generic_event_t* event) {
+  if (!event || connection != gConnection.load()) return false;
+  switch (event->response_type & 0x7F) {
+    case XCB_CLIENT_MESSAGE: {
+      const xcb_atom_t atom = gCloseAtom.load();
+      return atom != XCB_NONE && reinterpret_cast<const xcb_client_message_event_t*>(event)->type == atom;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const xcb_window_t watched = gWatched.load();
+      if (watched && reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window == watched)
+        if (void (*onDestroyed)() = gOnDestroyed.load()) onDestroyed();
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 xcb_generic_event_t* Guarded(TakeEvent take, xcb_connection_t* connection) {
   for (;;) {
     xcb_generic_event_t* event = take(connection);
-    if (!ForeignClose(connection, event)) return event;
+    if (!Guard(connection, event)) return event;
     std::free(event);
   }
 }
@@ -46,15 +59,19 @@ xcb_generic_event_t* Guarded(TakeEvent take, xcb_connection_t* connection) {
 
 namespace orvane::platform {
 
-void ArmCloseGuard(xcb_connection_t* Connection, xcb_atom_t CloseAtom) {
+void ArmReaderGuard(xcb_connection_t* Connection, xcb_atom_t CloseAtom, void (*OnDestroyed)()) {
   gCloseAtom.store(CloseAtom);
+  gOnDestroyed.store(OnDestroyed);
   gConnection.store(Connection);
 }
 
-void DisarmCloseGuard() {
+void DisarmReaderGuard() {
   gConnection.store(nullptr);
+  gWatched.store(0);
   gCloseAtom.store(XCB_NONE);
 }
+
+void WatchDestructionOf(xcb_window_t Window) { gWatched.store(Window); }
 
 }  // namespace orvane::platform
 
