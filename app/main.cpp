@@ -2,6 +2,8 @@
 #include "demo/Unit1.h"  // through the include path, so a test can put its own form first
 #include "../platform/entry.h"
 
+using namespace orvane::platform;
+
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     Application->Initialize();

@@ -5,6 +5,8 @@
 
 #include "../view/Orvane.h"
 
+using namespace orvane::platform;
+
 class TForm1 : public TOrvane {
 public:
   explicit TForm1(TComponent* AOwner) : TOrvane(AOwner) {}

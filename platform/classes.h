@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+namespace orvane::platform {
+
 class TObject {
 public:
   virtual ~TObject() = default;
@@ -59,3 +61,5 @@ constexpr TColor clBlack = 0x00000000;
 constexpr TColor clBlue = 0x00FF0000;
 constexpr TColor clWindowText = 0xFF000008;
 constexpr TColor clBtnFace = 0xFF00000F;
+
+}  // namespace orvane::platform

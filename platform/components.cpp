@@ -3,6 +3,8 @@
 #include "classes.h"
 #include "fault_injection.h"
 
+namespace orvane::platform {
+
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
   if (FOwner) FOwner->FComponents.push_back(this);
 }
@@ -16,8 +18,6 @@ TComponent::~TComponent() {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) delete FComponents.back();
 }
-
-namespace orvane::platform {
 
 static SetupFault gFault = SetupFault::None;
 

@@ -4,5 +4,9 @@
 
 #include "sysutils.h"
 
+namespace orvane::platform {
+
 // The text with an OK button, titled with the application's name.
 void ShowMessage(const String& Msg);
+
+}  // namespace orvane::platform

@@ -9,6 +9,8 @@
 #include "entry.h"
 #include "forms.h"
 
+using namespace orvane::platform;
+
 namespace {
 
 void ShowEscaped(const Exception& E) {

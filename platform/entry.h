@@ -4,4 +4,6 @@
 
 #include "win32.h"
 
-int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
+// A function of the program's own, in the global namespace.
+int WinMain(orvane::platform::HINSTANCE hInstance, orvane::platform::HINSTANCE hPrevInstance,
+            orvane::platform::LPSTR lpCmdLine, int nCmdShow);

@@ -4,6 +4,8 @@
 
 #include "sysutils.h"
 
+namespace orvane::platform {
+
 // std::to_chars, not printf: Qt puts the user's locale in force for the whole
 // process, and under a decimal comma printf would write "X=0,5, Y=1,25" into a
 // caption whose fields are themselves parted by ", ".
@@ -20,3 +22,5 @@ String FloatToStr(long double Value) {
   }
   return s == "-0" ? "0" : s;
 }
+
+}  // namespace orvane::platform

@@ -2,6 +2,8 @@
 // and the paint request, in window messages and platform calls only.
 #include "forms.h"
 
+namespace orvane::platform {
+
 namespace {
 
 // Positions are signed 16-bit fields: left of or above the client area (or the
@@ -124,3 +126,5 @@ void TForm::Close() {
 void TForm::Invalidate() {
   if (HandleAllocated()) InvalidateRect(GetHandle(), nullptr, FALSE);
 }
+
+}  // namespace orvane::platform

@@ -8,6 +8,8 @@
 #include "sysutils.h"
 #include "win32.h"
 
+namespace orvane::platform {
+
 // A window message as the form's window procedure receives it.
 struct TMessage {
   UINT Msg;
@@ -65,9 +67,7 @@ struct TFormResource {
   int TextHeight;
 };
 
-namespace orvane::platform {
 class FormWindow;
-}
 
 class TForm : public TComponent {
 public:
@@ -142,10 +142,10 @@ private:
   void RaiseEvents(TMessage& Message);
 
   friend class TApplication;
-  friend class orvane::platform::FormWindow;
+  friend class FormWindow;
 
   String FCaption;
-  std::unique_ptr<orvane::platform::FormWindow> FWindow;
+  std::unique_ptr<FormWindow> FWindow;
 };
 
 class TApplication : public TComponent {
@@ -235,3 +235,5 @@ void TApplication::CreateForm(T*& Reference) {
     throw;
   }
 }
+
+}  // namespace orvane::platform

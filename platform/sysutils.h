@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+namespace orvane::platform {
+
 // UTF-8 text.
 using String = std::string;
 
@@ -22,3 +24,5 @@ private:
 // whatever the locale, and there is no grouping: the texts go into captions
 // that part their numbers with ", ", and read the same on every desktop.
 String FloatToStr(long double Value);
+
+}  // namespace orvane::platform

@@ -5,6 +5,8 @@
 
 #include "classes.h"
 
+namespace orvane::platform {
+
 class TTimer : public TComponent {
 public:
   explicit TTimer(TComponent* AOwner);
@@ -28,3 +30,5 @@ private:
   struct Clock;
   std::unique_ptr<Clock> FClock;
 };
+
+}  // namespace orvane::platform

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace orvane::platform {
+
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using SHORT = std::int16_t;
@@ -26,12 +28,16 @@ using HDC = HDC__*;
 using HGLRC = HGLRC__*;
 using HINSTANCE = HINSTANCE__*;
 
-#ifndef TRUE
-#define TRUE 1
-#endif
-#ifndef FALSE
-#define FALSE 0
-#endif
+// Constants, not macros. A TRUE or FALSE macro of another header (glib, Xt)
+// stays in force for the code after it, and means the same.
+#pragma push_macro("TRUE")
+#pragma push_macro("FALSE")
+#undef TRUE
+#undef FALSE
+constexpr BOOL TRUE = 1;
+constexpr BOOL FALSE = 0;
+#pragma pop_macro("TRUE")
+#pragma pop_macro("FALSE")
 
 struct POINT {
   LONG x;
@@ -244,3 +250,5 @@ void PostQuitMessage(int exitCode);
 // State of a key (VK_SHIFT, VK_CONTROL, VK_MENU) as of the message being handled:
 // negative when down.
 SHORT GetKeyState(int virtualKey);
+
+}  // namespace orvane::platform

@@ -12,6 +12,8 @@
 #include "../platform/png_file.h"
 #include "orvane/version.h"
 
+namespace orvane::view {
+
 namespace {
 
 String TextOf(const GLubyte* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
@@ -483,3 +485,5 @@ void TOrvane::FreeRotationStep(TObject*) {
   if (ShowStatus)
     SetCaption("Szybkosc obrotow: Phi=" + FloatToStr(FMouseSpeedX) + ", Theta=" + FloatToStr(FMouseSpeedY));
 }
+
+}  // namespace orvane::view

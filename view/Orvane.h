@@ -9,6 +9,12 @@
 #include "../platform/timer.h"
 #include "../platform/win32.h"
 
+namespace orvane::view {
+
+// The layer's names, for the view's own declarations; code outside this
+// namespace brings them in itself.
+using namespace orvane::platform;
+
 class TOrvane : public TForm {
 public:
   explicit TOrvane(TComponent* AOwner);
@@ -126,3 +132,7 @@ private:
 
 // -1, 0 or +1 by the sign of X; 0 for both zeros.
 int Sign(double X);
+
+}  // namespace orvane::view
+
+using orvane::view::TOrvane;

@@ -7,6 +7,8 @@
 #include <orvane/platform/entry.h>
 #include <orvane/view/Orvane.h>
 
+using namespace orvane::platform;
+
 class TCubeForm : public TOrvane {
 public:
   explicit TCubeForm(TComponent* AOwner) : TOrvane(AOwner) {

@@ -12,6 +12,8 @@
 #include "form_window.h"
 #include "x11_watch.h"
 
+namespace orvane::platform {
+
 TApplication* Application = new TApplication;
 static TScreen gScreen;
 TScreen* Screen = &gScreen;
@@ -52,14 +54,10 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 
 }  // namespace
 
-namespace orvane::platform {
-
 void DeferException(std::exception_ptr Error) {
   if (!gDeferred) gDeferred = Error;
   QCoreApplication::exit(1);
 }
-
-}  // namespace orvane::platform
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
@@ -155,3 +153,5 @@ void PostQuitMessage(int ExitCode) {
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(app, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
 }
+
+}  // namespace orvane::platform

@@ -10,8 +10,6 @@ void RecordContextHandle(QOpenGLContext& Context, HGLRC Handle) {
   Context.setProperty(kContextHandle, QVariant::fromValue(static_cast<void*>(Handle)));
 }
 
-}  // namespace orvane::platform
-
 // A context that the layer did not create (Qt's own, or a program's) is not
 // one of its handles: it reads as none.
 HGLRC wglGetCurrentContext() {
@@ -19,3 +17,5 @@ HGLRC wglGetCurrentContext() {
   if (!current) return nullptr;
   return static_cast<HGLRC>(current->property(orvane::platform::kContextHandle).value<void*>());
 }
+
+}  // namespace orvane::platform

@@ -6,6 +6,8 @@
 #include "form_window.h"
 #include "x11_watch.h"
 
+namespace orvane::platform {
+
 namespace {
 
 int RunBox(QMessageBox& box, HWND owner) {
@@ -64,3 +66,5 @@ int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {
                   ButtonsOf(Type));
   return ResultOf(RunBox(box, Owner));
 }
+
+}  // namespace orvane::platform

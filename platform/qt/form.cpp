@@ -50,10 +50,6 @@ void FormWindow::FitOuterFrame() {
                     FForm.Height - frame.top() - frame.bottom()));
 }
 
-}  // namespace orvane::platform
-
-using orvane::platform::FormWindow;
-
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 
 TForm::~TForm() {
@@ -141,3 +137,5 @@ BOOL ShowWindow(HWND Window, int Command) {
   }
   return wasVisible;
 }
+
+}  // namespace orvane::platform

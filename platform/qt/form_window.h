@@ -10,19 +10,17 @@
 #include "frame_extents.h"
 
 namespace orvane::platform {
+
 class FormWindow;
-}
 
 struct HWND__ {};
 
 // A window's device context: the pixel format set on the window's surface.
 struct HDC__ {
-  orvane::platform::FormWindow* Window = nullptr;
+  FormWindow* Window = nullptr;
   QSurfaceFormat Format;
   bool FormatSet = false;
 };
-
-namespace orvane::platform {
 
 class FormWindow : public QWindow, public HWND__ {
 public:

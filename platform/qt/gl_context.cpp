@@ -7,9 +7,7 @@
 #include "current_context.h"
 #include "form_window.h"
 
-using orvane::platform::FormWindow;
-using orvane::platform::SetupFault;
-using orvane::platform::SetupFaultIs;
+namespace orvane::platform {
 
 struct HGLRC__ {
   QOpenGLContext Context;
@@ -113,3 +111,5 @@ BOOL SwapBuffers(HDC Dc) {
   if (Dc->Window->isExposed()) current->swapBuffers(Dc->Window);
   return TRUE;
 }
+
+}  // namespace orvane::platform

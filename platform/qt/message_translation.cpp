@@ -166,12 +166,11 @@ bool FormWindow::event(QEvent* Event) {
   return QWindow::event(Event);
 }
 
-}  // namespace orvane::platform
-
 SHORT GetKeyState(int virtualKey) {
-  using orvane::platform::gHeld;
   // AltGr holds Ctrl and Alt both, as on Windows.
   const bool down = (virtualKey == VK_SHIFT && gHeld.Shift) || (virtualKey == VK_CONTROL && gHeld.ControlDown()) ||
                     (virtualKey == VK_MENU && gHeld.AltDown());
   return down ? SHORT(-128) : SHORT(0);
 }
+
+}  // namespace orvane::platform

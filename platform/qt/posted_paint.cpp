@@ -5,7 +5,7 @@
 
 #include "form_window.h"
 
-using orvane::platform::FormWindow;
+namespace orvane::platform {
 
 namespace {
 
@@ -35,3 +35,5 @@ BOOL InvalidateRect(HWND Window, const RECT*, BOOL) {
       Qt::QueuedConnection);
   return TRUE;
 }
+
+}  // namespace orvane::platform

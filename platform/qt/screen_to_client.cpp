@@ -3,7 +3,7 @@
 
 #include "form_window.h"
 
-using orvane::platform::FormWindow;
+namespace orvane::platform {
 
 BOOL ScreenToClient(HWND Window, POINT* Point) {
   if (!Window || !Point) return FALSE;
@@ -14,3 +14,5 @@ BOOL ScreenToClient(HWND Window, POINT* Point) {
   Point->y = LONG(std::lround(local.y()));
   return TRUE;
 }
+
+}  // namespace orvane::platform

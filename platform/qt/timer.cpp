@@ -3,6 +3,8 @@
 #include "../timer.h"
 #include "form_window.h"
 
+namespace orvane::platform {
+
 struct TTimer::Clock {
   QTimer Timer;
 };
@@ -44,3 +46,5 @@ void TTimer::Update() {
   else
     FClock->Timer.stop();
 }
+
+}  // namespace orvane::platform

@@ -39,7 +39,9 @@ struct orvane::platform::WindowLossWatch::Watched {
 
 namespace {
 
+using orvane::platform::Application;
 using orvane::platform::FormWindow;
+using orvane::platform::TForm;
 using Watched = orvane::platform::WindowLossWatch::Watched;
 
 // Read by the signal handlers: lock-free values and lines formatted in advance.

@@ -10,9 +10,7 @@
 
 namespace {
 
-using orvane::platform::HeldModifiers;
-using orvane::platform::PhysicalKey;
-using orvane::platform::VirtualKeyOf;
+using namespace orvane::platform;
 
 TEST(KeyRules, EachPhysicalKeyGivesItsVirtualKeyCode) {
   struct Case {

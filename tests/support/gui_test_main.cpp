@@ -4,6 +4,8 @@
 
 #include "platform/forms.h"
 
+using namespace orvane::platform;
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   Application->Initialize();

@@ -16,6 +16,9 @@
 #include "demo/Unit1.h"
 #include "platform/qt/form_window.h"
 
+// The tests name the layer's types and calls as a program does.
+using namespace orvane::platform;
+
 // Opens the protected state of a view form class to the tests and counts the
 // frames it draws.
 template <class Base>

@@ -17,6 +17,8 @@
 #include "glx_calls.h"
 #include "x_display.h"
 
+using namespace orvane::platform;
+
 // Handles messages for up to `ms` milliseconds, until `done` holds.
 inline bool Pump(int ms, const std::function<bool()>& done = {}) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);

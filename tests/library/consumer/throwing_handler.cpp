@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+using namespace orvane::platform;
+
 class TMyView : public TOrvane {
 public:
   using TOrvane::TOrvane;

@@ -5,6 +5,8 @@
 #include <orvane/platform/entry.h>
 #include <orvane/view/Orvane.h>
 
+using namespace orvane::platform;
+
 // Side by side: the bounds are read when the window is created.
 int NextLeft = 0;
 
