@@ -7,6 +7,7 @@ set(ORVANE_PUBLIC_HEADERS
   platform/classes.h
   platform/dialogs.h
   platform/entry.h
+  platform/export.h
   platform/forms.h
   platform/sysutils.h
   platform/timer.h

@@ -6,15 +6,17 @@
 #include <functional>
 #include <vector>
 
+#include "export.h"
+
 namespace orvane::platform {
 
-class TObject {
+class ORVANE_API TObject {
 public:
   virtual ~TObject() = default;
 };
 
 // A component destroys the components it owns when it is destroyed itself.
-class TComponent : public TObject {
+class ORVANE_API TComponent : public TObject {
 public:
   explicit TComponent(TComponent* AOwner);
   ~TComponent() override;

@@ -2,11 +2,12 @@
 // painted and timers keep ticking.
 #pragma once
 
+#include "export.h"
 #include "sysutils.h"
 
 namespace orvane::platform {
 
 // The text with an OK button, titled with the application's name.
-void ShowMessage(const String& Msg);
+ORVANE_API void ShowMessage(const String& Msg);
 
 }  // namespace orvane::platform

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "classes.h"
+#include "export.h"
 #include "sysutils.h"
 #include "win32.h"
 
@@ -69,7 +70,7 @@ struct TFormResource {
 
 class FormWindow;
 
-class TForm : public TComponent {
+class ORVANE_API TForm : public TComponent {
 public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
@@ -148,7 +149,7 @@ private:
   std::unique_ptr<FormWindow> FWindow;
 };
 
-class TApplication : public TComponent {
+class ORVANE_API TApplication : public TComponent {
 public:
   TApplication();
   ~TApplication() override;
@@ -188,16 +189,16 @@ private:
   bool FInitialized = false;
 };
 
-extern TApplication* Application;
+extern ORVANE_API TApplication* Application;
 
-class TScreen {
+class ORVANE_API TScreen {
 public:
   // Of the primary screen, in device pixels.
   int Width() const;
   int Height() const;
 };
 
-extern TScreen* Screen;
+extern ORVANE_API TScreen* Screen;
 
 template <class Form>
 void TForm::ApplyResource(const TFormResource<Form>& R) {

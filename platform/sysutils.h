@@ -4,12 +4,14 @@
 #include <exception>
 #include <string>
 
+#include "export.h"
+
 namespace orvane::platform {
 
 // UTF-8 text.
 using String = std::string;
 
-class Exception : public std::exception {
+class ORVANE_API Exception : public std::exception {
 public:
   explicit Exception(String Msg) : FMessage(std::move(Msg)) {}
   const String& Message() const { return FMessage; }
@@ -23,6 +25,6 @@ private:
 // 0.3f -> "0.300000011920929", 6.59e-7 -> "6.59E-7". The separator is '.'
 // whatever the locale, and there is no grouping: the texts go into captions
 // that part their numbers with ", ", and read the same on every desktop.
-String FloatToStr(long double Value);
+ORVANE_API String FloatToStr(long double Value);
 
 }  // namespace orvane::platform

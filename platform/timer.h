@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "classes.h"
+#include "export.h"
 
 namespace orvane::platform {
 
-class TTimer : public TComponent {
+class ORVANE_API TTimer : public TComponent {
 public:
   explicit TTimer(TComponent* AOwner);
   ~TTimer() override;

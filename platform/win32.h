@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "export.h"
+
 namespace orvane::platform {
 
 using BYTE = std::uint8_t;
@@ -218,37 +220,37 @@ struct PIXELFORMATDESCRIPTOR {
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40);
 
 // Device context of a window: one per window, kept by the window.
-HDC GetDC(HWND window);
-int ReleaseDC(HWND window, HDC dc);
+ORVANE_API HDC GetDC(HWND window);
+ORVANE_API int ReleaseDC(HWND window, HDC dc);
 
 // 1 when the request can be met on this display (the layer offers one format
 // per request), 0 when no OpenGL surface can be had.
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
+ORVANE_API int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
+ORVANE_API BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
 
-HGLRC wglCreateContext(HDC dc);
+ORVANE_API HGLRC wglCreateContext(HDC dc);
 // (nullptr, nullptr) leaves the thread without a current context and succeeds;
 // a null context with a device context is a failure that changes nothing.
-BOOL wglMakeCurrent(HDC dc, HGLRC context);
-BOOL wglDeleteContext(HGLRC context);
+ORVANE_API BOOL wglMakeCurrent(HDC dc, HGLRC context);
+ORVANE_API BOOL wglDeleteContext(HGLRC context);
 // The context current on the calling thread; null when there is none.
-HGLRC wglGetCurrentContext();
-BOOL SwapBuffers(HDC dc);
+ORVANE_API HGLRC wglGetCurrentContext();
+ORVANE_API BOOL SwapBuffers(HDC dc);
 
-BOOL ShowWindow(HWND window, int command);
+ORVANE_API BOOL ShowWindow(HWND window, int command);
 // Asks for a WM_PAINT of the whole client area (whatever rect says) on the
 // next pass of the message loop; any number of requests before it is handled
 // give that one paint. A window that is not on screen gets none: it is painted
 // when it is shown.
-BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+ORVANE_API BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 // A screen position in device pixels to one relative to the window's client
 // area, in place.
-BOOL ScreenToClient(HWND window, POINT* point);
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
-void PostQuitMessage(int exitCode);
+ORVANE_API BOOL ScreenToClient(HWND window, POINT* point);
+ORVANE_API int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+ORVANE_API void PostQuitMessage(int exitCode);
 
 // State of a key (VK_SHIFT, VK_CONTROL, VK_MENU) as of the message being handled:
 // negative when down.
-SHORT GetKeyState(int virtualKey);
+ORVANE_API SHORT GetKeyState(int virtualKey);
 
 }  // namespace orvane::platform

@@ -5,6 +5,7 @@
 // lights, SetupLights).
 #pragma once
 
+#include "../platform/export.h"
 #include "../platform/forms.h"
 #include "../platform/timer.h"
 #include "../platform/win32.h"
@@ -15,7 +16,7 @@ namespace orvane::view {
 // namespace brings them in itself.
 using namespace orvane::platform;
 
-class TOrvane : public TForm {
+class ORVANE_API TOrvane : public TForm {
 public:
   explicit TOrvane(TComponent* AOwner);
   ~TOrvane() override;
@@ -131,7 +132,7 @@ private:
 };
 
 // -1, 0 or +1 by the sign of X; 0 for both zeros.
-int Sign(double X);
+ORVANE_API int Sign(double X);
 
 }  // namespace orvane::view
 

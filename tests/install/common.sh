@@ -45,7 +45,7 @@ runtime_files() {
   printf '%s\n' "$libdir/liborvane.so.${version%%.*}" "$libdir/liborvane.so.$version"
 }
 development_files() {
-  printf '%s\n' "$includedir"/orvane/platform/{classes,dialogs,entry,forms,sysutils,timer,win32}.h \
+  printf '%s\n' "$includedir"/orvane/platform/{classes,dialogs,entry,export,forms,sysutils,timer,win32}.h \
     "$includedir/orvane/view/Orvane.h" "$includedir/orvane/version.h" \
     "$libdir"/cmake/Orvane/Orvane{Config,ConfigVersion,Targets-CONFIG,Targets}.cmake \
     "$libdir/liborvane.so" "$libdir/liborvane_entry.a" "$libdir"/pkgconfig/orvane{,-entry}.pc
