@@ -16,4 +16,5 @@ set(ORVANE_PUBLIC_HEADERS
 # Generated into the build tree's include/orvane/ and installed from there.
 set(ORVANE_GENERATED_PUBLIC_HEADERS
   version.h
+  orvane.h
 )

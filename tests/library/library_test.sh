@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # library_test.sh BUILD SOURCE VERSION GENERATOR CXX [FLAGS]
-# Installs the build into a temporary prefix, builds tests/library/consumer
-# and the README's examples against it through find_package(Orvane), and runs
-# them on the display x-session gives (no window manager): the in-process
-# tests, once more on a display without GL, and whole programs driven from
-# outside through the X server. FLAGS are compile and link flags the library
+# Installs the build into a temporary prefix, checks what the installed
+# library exports, builds tests/library/consumer and the README's examples
+# against it through find_package(Orvane), and runs them on the display
+# x-session gives (no window manager): the in-process tests, once more on a
+# display without GL, the programs that include Xlib and GLX with Orvane's
+# headers, and whole programs driven from outside through the X server. FLAGS are compile and link flags the library
 # needs in its users too (the sanitizers).
 set -euo pipefail
 build=$1 source=$2 version=$3 generator=$4 cxx=$5 flags=${6:-}
@@ -27,6 +28,12 @@ run() {  # run LOG COMMAND...: quiet unless it fails
 
 step "install into $work/prefix"
 run "$work/install.log" cmake --install "$build" --prefix "$work/prefix"
+
+step "the installed library exports its public API alone"
+library=$(find "$work/prefix" -name liborvane.so)
+[ -n "$library" ] || fail "no liborvane.so installed"
+mapfile -t headers < <(find "$work/prefix/include/orvane" -name '*.h')
+"$here/exported_symbols.sh" "$library" "${headers[@]}" || fail "the installed library's exports"
 
 # The first ```cpp block after a README heading, as a file.
 readme_example() {
@@ -96,6 +103,11 @@ alive_for() {  # alive_for SECONDS: the program still runs all that time
     sleep 0.05
   done
 }
+
+step "Xlib and GLX before and after every public header, with a program's own Exception and String"
+for order in before after; do
+  "$bin/include_order_$order" || fail "include_order_$order"
+done
 
 step "two views: each its colour; deleting the other from a key of the main one leaves it; Esc ends with 0"
 start "$bin/two_views"

@@ -1,6 +1,5 @@
 // The X server as the tests see it, on a connection of their own: windows
 // found by title, their pixels, and real input through the test extension.
-// Kept apart from Xlib's headers, whose macros clash with Orvane's names.
 #pragma once
 
 #include <cstdint>
