@@ -1,7 +1,8 @@
 # Shared by script/run and script/test.
 
-# The Debian packages that building and running need.
-ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
+# The Debian packages that building and running need (qt6-wayland: Qt's
+# platform plugin for a Wayland session).
+ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri)
 
 # Installs the packages that are missing; as another user than root, names
