@@ -117,13 +117,15 @@ void ExpectSphere(const QRect& area, const char* what) {
   EXPECT_NEAR(box.HalfHeight(), predicted, 1.5 + 0.006 * predicted);
 }
 
-// Brings the pointer into weston's output from outside it (weston follows the
-// pointer from the moment it enters) and clicks at `at` in weston's output.
+// Clicks at `at` in weston's output, then parks the pointer on weston's panel
+// again (tests/wayland-session put it there), off the pictures of the window
+// and still inside weston's output, which then gets the keys.
 void ClickAt(QPoint at) {
-  Xdo("mousemove 1900 1060");
   Xdo("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
   QThread::msleep(100);
   Xdo("click 1");
+  QThread::msleep(100);
+  Xdo("mousemove 640 16");
 }
 
 void ExpectCleanEnd(Demo& demo) {
