@@ -11,8 +11,8 @@
 
 #include <GL/gl.h>
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QThread>
 #include <cstdlib>
@@ -72,6 +72,7 @@ public:
     Shown.reset();
     Pictured = false;
   }
+  bool PictureShown = true;    // also as weston shows it, when nested
   bool Pictured = false;
   QSize PictureClient;         // the client size the frame was drawn at
   Frame Drawn;                 // as drawn
@@ -85,7 +86,7 @@ public:
     if (!Wanted()) return;
     FWhen = nullptr;
     PictureClient = Client();
-    if (kNested) Shown = ShownFrame(PictureClient);
+    if (kNested && PictureShown) Shown = ShownFrame(PictureClient);
     Pictured = true;
   }
 
@@ -97,7 +98,7 @@ protected:
 
 private:
   QSize Client() const { return {ClientWidth(), ClientHeight()}; }
-  bool Wanted() const { return FWhen && WindowOf(*const_cast<PicturedForm*>(this))->isExposed() && FWhen(Client()); }
+  bool Wanted() { return FWhen && WindowOf(*this)->isExposed() && FWhen(Client()); }
 
   std::function<bool(QSize)> FWhen;
 };
@@ -112,12 +113,12 @@ protected:
   }
   void TearDown() override { delete form; }
 
-  // Waits for the frame asked for and checks it as drawn and, when nested and
-  // `shown`, as weston shows it.
-  void ExpectSphere(const std::string& what, bool shown = true) {
+  // Waits for the frame asked for and checks it as drawn and, when nested,
+  // as weston shows it.
+  void ExpectSphere(const std::string& what) {
     ASSERT_TRUE(Pump(5000, [&] { return form->Pictured; })) << what << ": no such frame presented";
     ExpectSphereIn(form->Drawn, what + " (drawn)");
-    if (!kNested || !shown) return;
+    if (!kNested || !form->PictureShown) return;
     ASSERT_TRUE(form->Shown) << what << ": weston never showed the frame at its size";
     ExpectSphereIn(*form->Shown, what + " (shown)");
   }
@@ -182,11 +183,12 @@ TEST_F(WaylandView, SurvivesResizesHidingAndHundredsOfFrames) {
   };
   // Qt 6.4 does not tell weston again that a window shown once more is opaque
   // (it keeps the opaque region it sent for the window's first surface), so
-  // weston blends the frame's transparent background with the desktop there.
+  // weston blends the frame's transparent background with the desktop there:
+  // that step is checked as drawn only.
   const struct {
     const char* what;
     std::function<void()> act;
-    bool shownOpaque = true;
+    bool checkShown = true;
   } steps[] = {
       {"smaller, by the program", resizeTo({600, 400})},
       {"back to the first size, by the program", resizeTo(first)},
@@ -195,15 +197,16 @@ TEST_F(WaylandView, SurvivesResizesHidingAndHundredsOfFrames) {
       {"hidden, drawn, shown again", hideDrawShow, false},
   };
   for (const auto& step : steps) {
+    form->PictureShown = step.checkShown;
     step.act();
-    ExpectSphere(step.what, step.shownOpaque);
+    ExpectSphere(step.what);
     for (int i = 0; i < 100; ++i) {
       form->RenderFrame();
       if (i % 10 == 0) Pump(1);
     }
     form->PictureNextFrame();
     form->RenderFrame();
-    ExpectSphere(std::string(step.what) + ", 100 frames later", step.shownOpaque);
+    ExpectSphere(std::string(step.what) + ", 100 frames later");
     EXPECT_EQ(QOpenGLContext::currentContext(), context);
     EXPECT_EQ(context->surface(), w);
   }
