@@ -53,6 +53,38 @@ bool Acceptable(const PIXELFORMATDESCRIPTOR& request) {
          request.iPixelType == PFD_TYPE_RGBA && request.iLayerType == PFD_MAIN_PLANE;
 }
 
+// The view makes its context current once; Qt wants it made current before
+// each frame, because a platform window may change what the context draws into.
+// Qt's Wayland plugin draws a window that it decorates itself into a buffer of
+// its own, which it makes only when the context is made current, makes anew on
+// a resize and puts inside the decorations at the swap: without a make-current
+// the first frame after the window is shown crashes in the swap, and the first
+// frame after a resize goes into the buffer of the old size. So the current
+// context is made current again on its window after each frame, and before
+// the form hears of a show, an expose or a resize. A context that is not
+// current on that window is left alone.
+void MakeCurrentAgain(FormWindow* window) {
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  if (current && current->surface() == window) current->makeCurrent(window);
+}
+
+// Sees a form's window events before the form does.
+class SurfaceChangeWatch : public QObject {
+public:
+  explicit SurfaceChangeWatch(FormWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Expose:
+      case QEvent::Resize: MakeCurrentAgain(static_cast<FormWindow*>(watched)); break;
+      default: break;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 HDC GetDC(HWND Window) { return Window ? FormWindow::FromHandle(Window)->DeviceContext() : nullptr; }
@@ -75,6 +107,7 @@ BOOL SetPixelFormat(HDC Dc, int Format, const PIXELFORMATDESCRIPTOR* Request) {
   FormWindow* window = Dc->Window;
   window->setFormat(format);
   window->create();
+  new SurfaceChangeWatch(window);  // owned by the window
   Dc->Format = format;
   Dc->FormatSet = true;
   return TRUE;
@@ -111,5 +144,6 @@ BOOL SwapBuffers(HDC Dc) {
   // A window that is not on screen has nothing to present; the frame stays in
   // the back buffer.
   if (Dc->Window->isExposed()) current->swapBuffers(Dc->Window);
+  MakeCurrentAgain(Dc->Window);  // for the next frame
   return TRUE;
 }
