@@ -1,4 +1,5 @@
 // Device contexts, pixel formats and rendering contexts on QOpenGLContext.
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -63,7 +64,15 @@ bool Acceptable(const PIXELFORMATDESCRIPTOR& request) {
 // context is made current again on its window after each frame, and before
 // the form hears of a show, an expose or a resize. A context that is not
 // current on that window is left alone.
+// X11 draws straight into the window's own buffers and needs none of this,
+// so there the context is made current exactly as often as the view asks.
+bool BindsPerFrame() {
+  static const bool wayland = QGuiApplication::platformName().startsWith("wayland");
+  return wayland;
+}
+
 void MakeCurrentAgain(FormWindow* window) {
+  if (!BindsPerFrame()) return;
   QOpenGLContext* current = QOpenGLContext::currentContext();
   if (current && current->surface() == window) current->makeCurrent(window);
 }

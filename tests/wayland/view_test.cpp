@@ -212,11 +212,9 @@ TEST_F(WaylandView, SurvivesResizesHidingAndHundredsOfFrames) {
   }
 }
 
-// The view makes its context current once, and the layer keeps it so: with a
-// second view, whose context is current since its construction, the first
-// view's window may be shown, resized and drawn without its context ever being
-// made current again.
-TEST_F(WaylandView, ASecondViewsContextStaysCurrentForBoth) {
+// Two views on Wayland: each draws with its own context, and a frame of one
+// leaves the other's context current only until that one draws again.
+TEST_F(WaylandView, TwoViewsEachDrawWithTheirOwnContext) {
   PicturedForm* second = MakeForm<PicturedForm>();
   QOpenGLContext* secondContext = QOpenGLContext::currentContext();
   ASSERT_NE(secondContext, nullptr);
@@ -226,9 +224,13 @@ TEST_F(WaylandView, ASecondViewsContextStaysCurrentForBoth) {
   Pump(500);
   w->resize(500, 300);
   Pump(500);
+  form->PictureNextFrame();
   for (int i = 0; i < 10; ++i) form->RenderFrame();
+  ASSERT_NE(QOpenGLContext::currentContext(), secondContext);
+  EXPECT_EQ(QOpenGLContext::currentContext()->surface(), w);
+  ExpectSphere("the first view, after the second was created");
+  second->RenderFrame();
   EXPECT_EQ(QOpenGLContext::currentContext(), secondContext);
-  EXPECT_EQ(secondContext->surface(), WindowOf(*second));
   delete second;
 }
 
