@@ -103,6 +103,20 @@ flick() {
     mousemove --window "$1" 360 215 mouseup 1
 }
 
+# coasting WINDOW: flicks until the scene coasts (frames keep coming with no
+# input); a loaded machine may still be busy with the first frames when the
+# first flick comes. False when three flicks start nothing.
+coasting() {
+  local before
+  for _ in 1 2 3; do
+    flick "$1"
+    before=$(swaps)
+    sleep 0.3
+    [ "$(swaps)" -gt $((before + 5)) ] && return 0
+  done
+  return 1
+}
+
 case $case_name in
 no-display)
   # Each line: the display settings, on top of none at all (DISPLAY,
@@ -224,9 +238,7 @@ x-dies)
     [ -n "$win" ] || { fail "$moment: the window did not show"; kill -9 "$xpid"; continue; }
     case $moment in
       coasting)
-        flick "$win"
-        before=$(swaps); sleep 0.3
-        [ "$(swaps)" -gt $((before + 5)) ] || fail "$moment: no free rotation before the kill"
+        coasting "$win" || fail "$moment: no free rotation before the kill"
         ;;
       about-box)
         key "$win" F1
@@ -284,9 +296,7 @@ window-destroyed)
     win=$(find_window "$main_title")
     [ -n "$win" ] || { fail "$moment: the window did not show"; continue; }
     if [ $moment = coasting ]; then
-      flick "$win"
-      before=$(swaps); sleep 0.3
-      [ "$(swaps)" -gt $((before + 5)) ] || fail "$moment: no free rotation before the destroy"
+      coasting "$win" || fail "$moment: no free rotation before the destroy"
     fi
     xdotool windowclose "$win"  # XDestroyWindow, from a client of its own
     at_destroy=$(swaps)
