@@ -154,8 +154,10 @@ public:
   TApplication();
   ~TApplication() override;
 
-  // Brings up the windowing system. Without a display it prints one line
-  // naming the display and ends the process with exit code 1.
+  // Brings up the windowing system. Without a display, or with toolkit
+  // settings that cannot give the program its window (a windowing platform
+  // other than X11 or Wayland, an unusable scale factor), it prints one line
+  // naming the display or the setting and ends the process with exit code 1.
   void Initialize();
 
   // Constructs a form of class T owned by the application, stores it in

@@ -1,7 +1,8 @@
 # Shared by script/run, script/test and script/package.
 
-# The Debian packages that building and running need.
-ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins
+# The Debian packages that building and running need (qt6-wayland: Qt's
+# platform plugin for a Wayland session).
+ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
   libx11-dev zlib1g-dev)
 # The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
@@ -9,7 +10,7 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,
 # window managers, X clients and tools, keyboard layouts, valgrind.
 ORVANE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
-  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data)
+  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)

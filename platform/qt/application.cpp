@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "../dialogs.h"
@@ -33,23 +36,71 @@ struct StartupMessage {
 };
 std::vector<StartupMessage> gStartupMessages;
 
+// Why Qt could not start: the display, or the platform, that it could not reach.
+std::string StartFailure() {
+  const auto set = [](const char* name) -> const char* {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+  };
+  const char* platform = set("QT_QPA_PLATFORM");
+  const char* display = set("DISPLAY");
+  const char* wayland = set("WAYLAND_DISPLAY");
+  // Wayland alone: named as the one platform, or the only display there is.
+  const bool waylandOnly = platform ? QByteArray(platform).toLower().startsWith("wayland") &&
+                                          !std::strchr(platform, ';')
+                                    : wayland && !display;
+  if (waylandOnly)
+    return wayland ? "cannot connect to the Wayland display \"" + std::string(wayland) + "\""
+                   : "no Wayland display: WAYLAND_DISPLAY is not set";
+  if (platform && std::string(platform) != "xcb")
+    return "cannot start the windowing platform \"" + std::string(platform) + "\"";
+  if (!display) return "no display: DISPLAY is not set";
+  return "cannot open display \"" + std::string(display) + "\"";
+}
+
+[[noreturn]] void EndWith(const std::string& line) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 // Qt ends a start without a display with a fatal message and abort(). Say what
 // is wrong in one line instead and end with 1.
 void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type != QtFatalMsg) {
-    gStartupMessages.push_back({type, context.category, text});
-    return;
+  if (type == QtFatalMsg) EndWith(StartFailure());
+  // A message without a category is Qt's "default" one, which it prints bare.
+  gStartupMessages.push_back({type, context.category ? context.category : "default", text});
+}
+
+// The windowing platforms that give this program a window on a desktop, with
+// OpenGL and message boxes beside it: X11 and Wayland. The others abort (linuxfb
+// without a framebuffer device), show nothing anywhere (offscreen, minimal,
+// vnc without a viewer) or cannot put a message box beside a GL window (eglfs).
+bool DesktopPlatform(const QString& name) {
+  return name == "xcb" || name == "wayland" || name.startsWith("wayland-");
+}
+
+// Qt's device pixel ratio, from QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and
+// the platform, scales the stored window: at 0 or NaN it is an invisible 1 x 1
+// window that never ends, below 0.1 too small to see, and beyond 10 bigger than
+// any screen (from about 38 it no longer fits X11, from about 75 the GL driver
+// crashes).
+constexpr double kSmallestScale = 0.1;
+constexpr double kLargestScale = 10;
+
+// The first screen's scale outside that range, with the settings behind it.
+std::optional<std::string> UnusableScale() {
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const double scale = screen->devicePixelRatio();
+    if (scale >= kSmallestScale && scale <= kLargestScale) continue;  // NaN is neither
+    std::string text = QByteArray::number(scale, 'g', 6).toStdString();
+    std::string settings;
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"})
+      if (const char* value = std::getenv(name); value && *value)
+        settings += std::string(settings.empty() ? " (" : ", ") + name + "=" + value;
+    return text + (settings.empty() ? "" : settings + ")");
   }
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const char* display = std::getenv("DISPLAY");
-  if (platform && *platform && QByteArray(platform) != "xcb")
-    std::fprintf(stderr, "%s: cannot start the windowing platform \"%s\"\n", program_invocation_short_name, platform);
-  else if (!display || !*display)
-    std::fprintf(stderr, "%s: no display: DISPLAY is not set\n", program_invocation_short_name);
-  else
-    std::fprintf(stderr, "%s: cannot open display \"%s\"\n", program_invocation_short_name, display);
-  std::fflush(stderr);
-  std::_Exit(1);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -79,6 +130,14 @@ void TApplication::Initialize() {
   orvane::platform::PrepareX11Watch();
   gQt = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);
+  // The platform Qt took, from QT_QPA_PLATFORM (a list that Qt tries in turn).
+  if (const QString platform = QGuiApplication::platformName(); !DesktopPlatform(platform))
+    EndWith("the windowing platform \"" + platform.toStdString() +
+            "\" (QT_QPA_PLATFORM) gives no desktop window for OpenGL; use xcb or wayland");
+  if (const std::optional<std::string> scale = UnusableScale())
+    EndWith("the scale factor " + *scale + " is not usable; give one from " +
+            QByteArray::number(kSmallestScale).toStdString() + " to " +
+            QByteArray::number(kLargestScale).toStdString());
   orvane::platform::WatchX11();
   for (const StartupMessage& m : gStartupMessages) {
     const QMessageLogContext context(nullptr, 0, nullptr, m.Category.constData());

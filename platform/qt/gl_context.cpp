@@ -1,4 +1,5 @@
 // Device contexts, pixel formats and rendering contexts on QOpenGLContext.
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformintegration.h>
@@ -51,6 +52,46 @@ bool Acceptable(const PIXELFORMATDESCRIPTOR& request) {
          request.iPixelType == PFD_TYPE_RGBA && request.iLayerType == PFD_MAIN_PLANE;
 }
 
+// The view makes its context current once; Qt wants it made current before
+// each frame, because a platform window may change what the context draws into.
+// Qt's Wayland plugin draws a window that it decorates itself into a buffer of
+// its own, which it makes only when the context is made current, makes anew on
+// a resize and puts inside the decorations at the swap: without a make-current
+// the first frame after the window is shown crashes in the swap, and the first
+// frame after a resize goes into the buffer of the old size. So the current
+// context is made current again on its window after each frame, and before
+// the form hears of a show, an expose or a resize. A context that is not
+// current on that window is left alone.
+// X11 draws straight into the window's own buffers and needs none of this,
+// so there the context is made current exactly as often as the view asks.
+bool BindsPerFrame() {
+  static const bool wayland = QGuiApplication::platformName().startsWith("wayland");
+  return wayland;
+}
+
+void MakeCurrentAgain(FormWindow* window) {
+  if (!BindsPerFrame()) return;
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  if (current && current->surface() == window) current->makeCurrent(window);
+}
+
+// Sees a form's window events before the form does.
+class SurfaceChangeWatch : public QObject {
+public:
+  explicit SurfaceChangeWatch(FormWindow* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Expose:
+      case QEvent::Resize: MakeCurrentAgain(static_cast<FormWindow*>(watched)); break;
+      default: break;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 HDC GetDC(HWND Window) { return Window ? FormWindow::FromHandle(Window)->DeviceContext() : nullptr; }
@@ -73,6 +114,7 @@ BOOL SetPixelFormat(HDC Dc, int Format, const PIXELFORMATDESCRIPTOR* Request) {
   FormWindow* window = Dc->Window;
   window->setFormat(format);
   window->create();
+  new SurfaceChangeWatch(window);  // owned by the window
   Dc->Format = format;
   Dc->FormatSet = true;
   return TRUE;
@@ -109,6 +151,7 @@ BOOL SwapBuffers(HDC Dc) {
   // A window that is not on screen has nothing to present; the frame stays in
   // the back buffer.
   if (Dc->Window->isExposed()) current->swapBuffers(Dc->Window);
+  MakeCurrentAgain(Dc->Window);  // for the next frame
   return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
+#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -58,7 +59,9 @@ xcb_connection_t* gSentinel = nullptr;
 xcb_atom_t gWmState = XCB_NONE;
 QtMessageHandler gWrappedHandler = nullptr;
 
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT};
+// SIGPIPE: a write to the server's socket after the server has gone, before
+// Xlib or xcb see the error themselves.
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGPIPE};
 struct sigaction gPreviousActions[std::size(kFatalSignals)];
 bool gSignalsCaught = false;
 
@@ -73,16 +76,22 @@ constexpr int kHangUpLagMs = 200;
 // Async-signal-safe. Once Qt's connection is known, its state answers at
 // once; before, a crash waits up to kHangUpLagMs for our own connection to
 // hang up.
-bool DisplayLost(bool crashed) {
-  xcb_connection_t* connection = gConnection.load();
-  if (connection) return xcb_connection_has_error(connection);
-  const int fd = gSentinelFd.load();
+bool HungUp(int fd, int waitMs) {
   if (fd < 0) return false;
   pollfd hangUp{fd, POLLRDHUP, 0};
   int ready;
-  do ready = poll(&hangUp, 1, crashed ? kHangUpLagMs : 0);
+  do ready = poll(&hangUp, 1, waitMs);
   while (ready < 0 && errno == EINTR);
   return ready > 0 && (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+// A write to the server's socket that fails (SIGPIPE, a crash on a missing
+// reply) may come before xcb marks its connection broken; the socket's hang-up
+// tells at once.
+bool DisplayLost(bool crashed) {
+  if (xcb_connection_t* connection = gConnection.load())
+    return xcb_connection_has_error(connection) || HungUp(xcb_get_file_descriptor(connection), 0);
+  return HungUp(gSentinelFd.load(), crashed ? kHangUpLagMs : 0);
 }
 
 // Async-signal-safe: one write, then _exit. A second thread that gets here
@@ -131,9 +140,14 @@ void WrapMessageHandler() {
 void OnFatalSignal(int signal, siginfo_t* info, void*) {
   if (DisplayLost(true)) EndWith(gLostLine);
   for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    if (kFatalSignals[i] == signal) sigaction(signal, &gPreviousActions[i], nullptr);
-  // A fault repeats when the handler returns; a sent signal must be sent again.
-  if (info->si_code <= 0) raise(signal);
+    if (kFatalSignals[i] == signal) {
+      // Another pipe's end: what the program had for it before (ignored, or the end).
+      if (signal == SIGPIPE && gPreviousActions[i].sa_handler == SIG_IGN) return;
+      sigaction(signal, &gPreviousActions[i], nullptr);
+    }
+  // A fault repeats when the handler returns; a sent signal, or a broken pipe,
+  // must be raised again.
+  if (info->si_code <= 0 || signal == SIGPIPE) raise(signal);
 }
 
 void CatchFatalSignals() {
@@ -335,3 +349,13 @@ WindowLossWatch::~WindowLossWatch() {
 }
 
 }  // namespace orvane::platform
+
+// Qt's Xlib I/O error handler hands an error that its xcb connection has not
+// flagged yet to Xlib's default report, which prints lines of its own and
+// exits: the display line instead, once the watch knows the display.
+extern "C" __attribute__((visibility("default"))) int _XDefaultIOError(_XDisplay* display) {
+  if (gLostLine[0]) EndWith(gLostLine);
+  using Report = int (*)(_XDisplay*);
+  static const Report real = reinterpret_cast<Report>(dlsym(RTLD_NEXT, "_XDefaultIOError"));
+  return real ? real(display) : 1;
+}

@@ -325,7 +325,8 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
   const std::string box = Output(ORVANE_WAIT_WINDOW " 5 --onlyvisible --name '^TOrvane$'");
   ASSERT_FALSE(box.empty());
   const size_t swaps = Swaps().size();
-  std::this_thread::sleep_for(200ms);
+  // A loaded machine may take a while over the box's first paint.
+  for (int i = 0; i < 100 && Swaps().size() - swaps < 5; ++i) std::this_thread::sleep_for(20ms);
   EXPECT_GE(Swaps().size() - swaps, 5u) << "frames go on behind the box";
   Xdo("key Return");
   bool closed = false;

@@ -3,9 +3,12 @@
 # Runs the real program in a faulty environment and checks how it ends. The
 # cases that need a display run under tests/x-session (x-dies brings up its
 # own server, because it kills it).
-#   no-display  DISPLAY unset, empty or naming no server: one line, exit 1, < 1 s
+#   no-display  DISPLAY unset, empty or naming no server, and the same for
+#               WAYLAND_DISPLAY: one line, exit 1, < 1 s
 #   no-gl       no GL context to be had: three messages, then the window;
 #               Esc, and in a second run the window manager's close, end it with 0
+#   bad-settings toolkit settings that cannot give the window (a platform other
+#               than X11 or Wayland, an unusable scale): one line, exit 1, < 1 s
 #   no-wm       no window manager: the window shows, Enter neither hangs nor
 #               crashes, paint requests still give frames, Esc ends it with 0
 #   x-dies      the X server is killed (idle, during a free rotation, with the
@@ -100,22 +103,47 @@ flick() {
     mousemove --window "$1" 360 215 mouseup 1
 }
 
+# coasting WINDOW: flicks until the scene coasts (frames keep coming with no
+# input); a loaded machine may still be busy with the first frames when the
+# first flick comes. False when three flicks start nothing.
+coasting() {
+  local before
+  for _ in 1 2 3; do
+    flick "$1"
+    before=$(swaps)
+    sleep 0.3
+    [ "$(swaps)" -gt $((before + 5)) ] && return 0
+  done
+  return 1
+}
+
 case $case_name in
 no-display)
-  for display in unset "" ":65001" "nowhere:3"; do
-    if [ "$display" = unset ]; then
-      start=$(now_ms); env -u DISPLAY "$demo" >"$work/out" 2>"$work/stderr"; rc=$?; took=$(($(now_ms) - start))
-    else
-      start=$(now_ms); env DISPLAY="$display" "$demo" >"$work/out" 2>"$work/stderr"; rc=$?; took=$(($(now_ms) - start))
-    fi
-    what="DISPLAY=${display}"
+  # Each line: the display settings, on top of none at all (DISPLAY,
+  # WAYLAND_DISPLAY and QT_QPA_PLATFORM unset), in a session's runtime
+  # directory as a Wayland client needs it.
+  while read -r -a settings; do
+    start=$(now_ms)
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "${settings[@]}" "$demo" \
+      >"$work/out" 2>"$work/stderr"
+    rc=$?
+    took=$(($(now_ms) - start))
+    what="${settings[*]:-nothing set}"
     [ "$rc" -eq 1 ] || fail "$what: exit code $rc, not 1"
     [ "$took" -lt 1000 ] || fail "$what: took $took ms"
     [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$what: standard error is not one line: $(cat "$work/stderr")"
     grep -qi "display" "$work/stderr" || fail "$what: the message does not name the display: $(cat "$work/stderr")"
     [ -s "$work/out" ] && fail "$what: wrote to standard output"
     echo "$what: exit $rc after $took ms: $(cat "$work/stderr")"
-  done
+  done <<'CASES'
+
+DISPLAY=
+DISPLAY=:65001
+DISPLAY=nowhere:3
+QT_QPA_PLATFORM=wayland
+QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere
+WAYLAND_DISPLAY=nowhere
+CASES
   ;;
 
 no-gl)
@@ -166,6 +194,42 @@ no-wm)
   echo "no window manager: window shown, 3 Enters, exit $rc"
   ;;
 
+bad-settings)
+  # Toolkit settings that cannot give the program its window: one line naming
+  # the program and the setting, exit 1, at once. The platform Qt takes must be
+  # X11 or Wayland; the scale it ends up with must lie from 0.1 to 10.
+  while read -r setting; do
+    start=$(now_ms); env "$setting" "$demo" >"$work/out" 2>"$work/stderr" & pid=$!; pids+=("$pid")
+    wait_exit "$pid" 2000
+    [ "$rc" = 1 ] || fail "$setting: exit code $rc, not 1"
+    [ "$took_ms" -lt 1000 ] || fail "$setting: took $took_ms ms"
+    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$setting: standard error is not one line: $(cat "$work/stderr")"
+    grep -q "^orvane-demo: .*${setting%%=*}" "$work/stderr" || fail "$setting: the line names neither: $(cat "$work/stderr")"
+    [ -s "$work/out" ] && fail "$setting: wrote to standard output"
+    echo "$setting: exit $rc after $took_ms ms: $(cat "$work/stderr")"
+  done <<'CASES'
+QT_QPA_PLATFORM=linuxfb
+QT_QPA_PLATFORM=offscreen
+QT_QPA_PLATFORM=vnc
+QT_SCALE_FACTOR=0
+QT_SCALE_FACTOR=nan
+QT_SCALE_FACTOR=-2
+QT_SCALE_FACTOR=0.05
+QT_SCALE_FACTOR=10.5
+QT_SCREEN_SCALE_FACTORS=100
+CASES
+  # What lies inside the rule still shows the window, and Esc ends it with 0.
+  for setting in "QT_QPA_PLATFORM=xcb;linuxfb" QT_SCALE_FACTOR=0.1 QT_SCALE_FACTOR=3; do
+    start_demo "$setting"
+    win=$(find_window "$main_title")
+    [ -n "$win" ] || { fail "$setting: the window did not show: $(cat "$work/stderr")"; kill -9 "$pid"; continue; }
+    key "$win" Escape
+    wait_exit "$pid" 5000
+    [ "$rc" = 0 ] || fail "$setting: exit code $rc after Esc; stderr: $(cat "$work/stderr")"
+    echo "$setting: window shown, Esc, exit $rc"
+  done
+  ;;
+
 x-dies)
   for moment in idle coasting about-box; do
     own_x
@@ -174,9 +238,7 @@ x-dies)
     [ -n "$win" ] || { fail "$moment: the window did not show"; kill -9 "$xpid"; continue; }
     case $moment in
       coasting)
-        flick "$win"
-        before=$(swaps); sleep 0.3
-        [ "$(swaps)" -gt $((before + 5)) ] || fail "$moment: no free rotation before the kill"
+        coasting "$win" || fail "$moment: no free rotation before the kill"
         ;;
       about-box)
         key "$win" F1
@@ -234,9 +296,7 @@ window-destroyed)
     win=$(find_window "$main_title")
     [ -n "$win" ] || { fail "$moment: the window did not show"; continue; }
     if [ $moment = coasting ]; then
-      flick "$win"
-      before=$(swaps); sleep 0.3
-      [ "$(swaps)" -gt $((before + 5)) ] || fail "$moment: no free rotation before the destroy"
+      coasting "$win" || fail "$moment: no free rotation before the destroy"
     fi
     xdotool windowclose "$win"  # XDestroyWindow, from a client of its own
     at_destroy=$(swaps)

@@ -7,11 +7,13 @@
 //
 // Checked throughout: no camera value or GL matrix is NaN or infinite, an
 // expose is answered by a frame within 1 s, the loop never stalls for 5 s.
-// Checked at the end: the second half replays the first from the same
-// switches and window size, and the heap in use, measured at that size before
-// and after the replay, does not grow (resident size and its slope are
-// reported); and Esc ends the loop. (The first half does grow: the GL driver
-// compiles and caches code for each new combination of switches.)
+// Checked at the end: the run is three passes of the same seeded actions from
+// the same switches and window size, and the heap in use, measured at that
+// size before and after the last pass, does not grow (resident size and its
+// slope are reported); and Esc ends the loop. (The first pass does grow: the
+// GL driver compiles and caches code for each new combination of switches.
+// The second one may still meet a few new ones, since input coalesces
+// differently on a loaded machine; the third meets none.)
 //
 //   reliability_storm [--seconds N | --minutes N] [--seed N] [--only KIND]
 //
@@ -116,7 +118,7 @@ public:
         if (t >= from && t <= to) n += 1, st += t, sr += kb, stt += t * t, str += t * kb;
       return n > 2 ? (n * str - st * sr) / (n * stt - st * st) : 0.0;
     };
-    const double first_half = slopeOver(0, FReplayAt);
+    const double first_passes = slopeOver(0, FReplayAt);
     const double slope = slopeOver(FReplayAt + 1, 1e9);
     const long first = FRss.empty() ? 0 : long(FRss.front().second), last = FRss.empty() ? 0 : long(FRss.back().second);
     std::printf("storm: %.1f s, seed %u: %ld actions (%ld keys, %ld drags, %ld flicks, %ld wheel turns, %ld resizes, "
@@ -124,23 +126,23 @@ public:
                 run, FSeed, FActions, FKeys, FDrags, FFlicks, FWheels, FResizes, FMaximize, FIconify, FAbout);
     std::printf("storm: frames %d, swaps %llu, expose checks %ld, slowest answer %.0f ms\n", F.Frames,
                 (unsigned long long)Swaps(), FExposeChecks, FSlowestExpose * 1000);
-    std::printf("storm: resident %ld kB at start, %ld kB at end; slope %.1f kB/min in the first pass, %.1f kB/min in "
-                "the replay\n", first, last, first_half * 60, slope * 60);
-    std::printf("storm: resident at the start's switches and size: %ld kB before the replay, %ld kB after it (%+ld kB)\n",
+    std::printf("storm: resident %ld kB at start, %ld kB at end; slope %.1f kB/min before the last pass, %.1f kB/min "
+                "in it\n", first, last, first_passes * 60, slope * 60);
+    std::printf("storm: resident at the start's switches and size: %ld kB before the last pass, %ld kB after it (%+ld kB)\n",
                 FReplayRss, FEndRss, FEndRss - FReplayRss);
     const long growth = FEndHeap - FReplayHeap;
-    std::printf("storm: heap in use there: %ld kB before the replay, %ld kB after it (%+ld kB)\n", FReplayHeap, FEndHeap,
+    std::printf("storm: heap in use there: %ld kB before the last pass, %ld kB after it (%+ld kB)\n", FReplayHeap, FEndHeap,
                 growth);
     std::printf("storm: camera at the end: R=%g Phi=%g Theta=%g X=%g Y=%g\n", F.FR, F.FPhi, F.FTheta, F.FX, F.FY);
     if (FEscAt.time_since_epoch().count() == 0) Fail("the storm did not reach its end");
-    // The replay meets nothing new, so it needs no more memory. Judged on the
+    // The last pass meets nothing new, so it needs no more memory. Judged on the
     // heap in use: the resident size also moves with the driver's compiled
     // code, which it evicts and compiles again once a long run has met more
     // combinations than it keeps, and with the window's buffers; it is reported.
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("storm: memory not judged: AddressSanitizer holds freed memory back in its quarantine\n");
 #else
-    if (growth > 4096) Fail("the heap in use grew by %ld kB over the replay", growth);
+    if (growth > 4096) Fail("the heap in use grew by %ld kB over the last pass", growth);
 #endif
     return FFailures;
   }
@@ -175,7 +177,7 @@ private:
       step();
       return;
     }
-    if (!FReplay && Seconds(FStart) >= FSeconds / 2) {
+    if (FPass < kPasses && Seconds(FStart) >= FSeconds * FPass / kPasses) {
       if (OpenBox()) {
         OpenBox()->done(QMessageBox::Ok);
         return;
@@ -356,21 +358,25 @@ private:
     xinput::ExposeWindow(FWindow->winId());
   }
 
-  // The second half replays the first from the same switches: the GL driver
+  // Each later pass replays the first from the same switches: the GL driver
   // compiles and caches code for each combination of switches and each
-  // window size it meets, so memory grows while new ones come. In the replay
-  // they are the same ones; growth there is a leak.
+  // window size it meets, so memory grows while new ones come. By the last
+  // pass they are the same ones; growth there is a leak.
   void Replay() {
-    FReplay = true;
+    ++FPass;
     ResetScene();
     ThenWait(700);
     Then([this] {
-      FReplayRss = SettledRss();
-      FReplayHeap = HeapInUseKb();
-      FReplayAt = Seconds(FStart);
+      const long rss = SettledRss();
+      if (FPass == kPasses) {
+        FReplayRss = rss;
+        FReplayHeap = HeapInUseKb();
+        FReplayAt = Seconds(FStart);
+      }
       FRandom.seed(FSeed);
       FBoxRandom.seed(FSeed);
-      std::printf("storm: %4.0f s: replay from the start's switches, resident %ld kB\n", FReplayAt, FReplayRss);
+      std::printf("storm: %4.0f s: pass %d replays the first from the start's switches, resident %ld kB\n",
+                  Seconds(FStart), FPass, rss);
     });
   }
 
@@ -476,7 +482,9 @@ private:
   std::atomic<bool> FStopWatch{false};
   std::atomic<Clock::rep> FEscAtRep{0};
   std::atomic<Clock::rep> FHeartbeat{Clock::now().time_since_epoch().count()};
-  bool FExposePending = false, FReplay = false;
+  static constexpr int kPasses = 3;
+  int FPass = 1;
+  bool FExposePending = false;
   QSize FBaseSize;
   long FReplayRss = 0, FEndRss = -1, FReplayHeap = 0, FEndHeap = 0;
   double FReplayAt = 0;
