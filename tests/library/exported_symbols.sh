@@ -31,7 +31,7 @@ done
 # The rest, one by one: Orvane's names must be the public headers' own; from
 # outside them only the run time's (std::, the linker's and the sanitizers'
 # own) and the interposers.
-interposers=(xcb_wait_for_event xcb_poll_for_queued_event XGetGeometry)
+interposers=(xcb_wait_for_event xcb_poll_for_queued_event XGetGeometry _XDefaultIOError)
 while IFS= read -r symbol; do
   entity=$symbol
   for prefix in "typeinfo for " "typeinfo name for " "vtable for " "VTT for " "construction vtable for " \
