@@ -8,9 +8,11 @@ ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-d
 # The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
 ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,
-# window managers, X clients and tools, keyboard layouts, valgrind.
+# window managers, X clients and tools, keyboard layouts, valgrind, doxygen
+# (which reads the public headers for the reference's test).
 ORVANE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
-  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston)
+  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston
+  doxygen)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)
