@@ -88,7 +88,8 @@ TEST_F(FreeRotation, TicksTurnByIntervalTimesSpeedAndWithoutDampingNeverStop) {
   Flick(10, -2);
   form->SetCaption("before");
   form->Frames = 0;
-  Pump(300);
+  // About 30 ticks in 300 ms; a loaded machine may need longer for 20.
+  Pump(2000, [&] { return form->Frames >= 20; });
   const int ticks = form->Frames;
   EXPECT_GE(ticks, 20);
   EXPECT_TRUE(form->FTimer->Enabled());

@@ -8,7 +8,8 @@
 // Checked throughout: no camera value or GL matrix is NaN or infinite, an
 // expose is answered by a frame within 1 s, the loop never stalls for 5 s.
 // Checked at the end: the run is three passes of the same seeded actions from
-// the same switches and window size, and the heap in use, measured at that
+// the same switches and window size (the first takes a third of the time, the
+// others the same number of actions), and the heap in use, measured at that
 // size before and after the last pass, does not grow (resident size and its
 // slope are reported); and Esc ends the loop. (The first pass does grow: the
 // GL driver compiles and caches code for each new combination of switches.
@@ -177,7 +178,11 @@ private:
       step();
       return;
     }
-    if (FPass < kPasses && Seconds(FStart) >= FSeconds * FPass / kPasses) {
+    if (PassDone()) {
+      if (FPass == kPasses) {
+        End();
+        return;
+      }
       if (OpenBox()) {
         OpenBox()->done(QMessageBox::Ok);
         return;
@@ -185,11 +190,14 @@ private:
       Replay();
       return;
     }
-    if (Seconds(FStart) >= FSeconds) {
-      End();
-      return;
-    }
     Plan();
+  }
+
+  // The first pass takes its share of the time; each later one the same
+  // actions, however long they take on a loaded machine (within reason).
+  bool PassDone() const {
+    if (FPass == 1) return Seconds(FStart) >= FSeconds / kPasses;
+    return FDrawn - FPassStartDrawn >= FDrawnPerPass || Seconds(FPassStart) >= 3 * FSeconds / kPasses;
   }
 
   void Check() {
@@ -239,6 +247,7 @@ private:
     } else if (!FWindow->isActive() && FWindow->isVisible() && !(FWindow->windowStates() & Qt::WindowMinimized)) {
       xinput::WmActivate(FWindow->winId());
     }
+    ++FDrawn;
     int pick = Rand(0, 99);
     // --only KIND narrows the storm to one kind of action, to find what a
     // failure comes from.
@@ -363,6 +372,7 @@ private:
   // window size it meets, so memory grows while new ones come. By the last
   // pass they are the same ones; growth there is a leak.
   void Replay() {
+    if (FPass == 1) FDrawnPerPass = FDrawn;
     ++FPass;
     ResetScene();
     ThenWait(700);
@@ -375,6 +385,8 @@ private:
       }
       FRandom.seed(FSeed);
       FBoxRandom.seed(FSeed);
+      FPassStart = Clock::now();
+      FPassStartDrawn = FDrawn;
       std::printf("storm: %4.0f s: pass %d replays the first from the start's switches, resident %ld kB\n",
                   Seconds(FStart), FPass, rss);
     });
@@ -484,6 +496,8 @@ private:
   std::atomic<Clock::rep> FHeartbeat{Clock::now().time_since_epoch().count()};
   static constexpr int kPasses = 3;
   int FPass = 1;
+  long FDrawn = 0, FDrawnPerPass = 0, FPassStartDrawn = 0;  // actions drawn from the seeded sequence
+  Clock::time_point FPassStart;
   bool FExposePending = false;
   QSize FBaseSize;
   long FReplayRss = 0, FEndRss = -1, FReplayHeap = 0, FEndHeap = 0;
