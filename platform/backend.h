@@ -1,0 +1,180 @@
+// What a windowing backend must provide. The portable half of the layer
+// (platform/*.cpp: forms and their rules, the application's bookkeeping,
+// timers, message boxes, device and rendering contexts as the view sees them)
+// reaches the windowing system through this header alone; a backend
+// (platform/x11/, platform/qt/) implements it and knows nothing of TForm's
+// rules, only what is written here. A new backend implements every pure
+// function below and registers itself in platform/backend_choice.cpp.
+//
+// Threads: every call is made on the GUI thread, and a backend calls back
+// (WindowEvents, timer ticks, posted calls) on that thread only, from inside
+// Run, ProcessEvents or a message box's loop.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "win32.h"
+
+namespace orvane::platform {
+
+// What a window tells its form, as the Win32 messages the view expects. The
+// portable half implements it; exceptions thrown by the form's handlers stay
+// there (the backend never sees one).
+class WindowEvents {
+public:
+  // WM_SIZE (kind in WParam, client size in device pixels in LParam), WM_PAINT
+  // (the window is on screen and must be drawn), WM_CLOSE (the window
+  // manager's close), WM_SYSCOMMAND (SC_MAXIMIZE, SC_MINIMIZE or SC_RESTORE
+  // that the window manager made, not the program), WM_KEYDOWN/WM_KEYUP and
+  // WM_SYSKEYDOWN/WM_SYSKEYUP (virtual-key codes by platform/key_rules.h; an
+  // auto-repeat is one more key-down), WM_MOUSEMOVE and the button messages
+  // (positions as signed 16-bit client fields, MK_ flags), WM_MOUSEWHEEL
+  // (signed delta in WParam's high word, 120 a notch, positive away from the
+  // user; screen position in LParam).
+  virtual void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+
+protected:
+  ~WindowEvents() = default;
+};
+
+// Where a form's window goes when it is created: the stored bounds, which are
+// the outer frame, and its title (UTF-8).
+struct WindowPlacement {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::string Title;
+};
+
+enum class WindowState { Normal, Maximized, Minimized };
+
+// A form's window is the HWND: HWND is a pointer to HWND__, FormWindow's
+// base, so the layer's calls that take an HWND reach it with a static_cast.
+struct HWND__ {};
+
+class FormWindow : public HWND__ {
+public:
+  virtual ~FormWindow() = default;
+
+  virtual void SetTitle(const std::string& Title) = 0;
+  // The client area, in device pixels; 0 before the native window exists.
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  virtual bool Visible() const = 0;
+  // Mapped and on screen: a frame drawn now can be presented.
+  virtual bool Exposed() const = 0;
+  virtual WindowState State() const = 0;
+  // SW_HIDE, SW_SHOWNORMAL, SW_RESTORE, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED,
+  // SW_MINIMIZE, SW_SHOW: changes the show state. The first show maps the
+  // window at its placement, the frame included (asking the window manager
+  // for its frame beforehand where it can tell), and creates the native
+  // window if nothing has yet. A resize it causes is delivered before the
+  // call returns where the windowing system reports it synchronously.
+  virtual void Show(int Command) = 0;
+  // A position on the screen to one in the client area, device pixels.
+  virtual POINT ScreenToClient(POINT Screen) const = 0;
+  // Runs Call on a later pass of the loop, unless the window is destroyed
+  // first (then never).
+  virtual void Post(std::function<void()> Call) = 0;
+};
+
+// The pixel format the view asks for, as the backend needs it.
+struct PixelFormat {
+  bool DoubleBuffer = true;
+  bool Stereo = false;
+  int RedBits = 8, GreenBits = 8, BlueBits = 8, AlphaBits = 0;
+  int DepthBits = 16, StencilBits = 0;
+};
+
+class GlContext {
+public:
+  virtual ~GlContext() = default;
+};
+
+// A periodic timer on the loop. Tick runs on the GUI thread about every
+// Interval milliseconds while started; a tick that comes due while the
+// previous one still runs is dropped.
+class LoopTimer {
+public:
+  virtual ~LoopTimer() = default;
+  virtual void Start(unsigned IntervalMs) = 0;  // restarts the period
+  virtual void Stop() = 0;
+};
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  // "x11", "qt"...
+  virtual const char* Name() const = 0;
+
+  // Connects to the display. Without one, or with settings that cannot give
+  // the program its window, writes one line naming it to stderr and ends the
+  // process with exit status 1. So does a lost display at any later moment.
+  virtual void Initialize() = 0;
+  // Before exit: windows, contexts and timers are gone by then.
+  virtual void Shutdown() = 0;
+  // The program's name as the desktop shows it, for message box titles.
+  virtual std::string ApplicationName() const = 0;
+  // The primary screen's size, device pixels.
+  virtual int ScreenWidth() const = 0;
+  virtual int ScreenHeight() const = 0;
+
+  // A hidden window for a form; Events receives its messages until the window
+  // is destroyed.
+  virtual std::unique_ptr<FormWindow> CreateWindow(WindowEvents& Events, const WindowPlacement& At) = 0;
+  // The window whose destruction by another client ends the program with one
+  // line and exit status 1; null before the program destroys it itself.
+  virtual void WatchMainWindow(FormWindow* Window) = 0;
+
+  // Handles events until Quit; no busy wait, no wake-up while idle. Returns
+  // Quit's code.
+  virtual int Run() = 0;
+  // Ends Run, and any message box's loop open inside it, once the event being
+  // handled returns.
+  virtual void Quit(int ExitCode) = 0;
+  // Handles the events that are waiting, then returns.
+  virtual void ProcessEvents() = 0;
+  // Whether a loop (Run or a message box) is running on the GUI thread.
+  virtual bool InLoop() const = 0;
+  // Drops a Quit that was asked for and not yet carried out.
+  virtual void CancelQuit() = 0;
+
+  virtual std::unique_ptr<LoopTimer> CreateTimer(std::function<void()> Tick) = 0;
+
+  // A modal box owned by Owner (none: the application's), with a nested loop
+  // that goes on serving the other windows' paints and timers. Type is
+  // MB_OK/MB_OKCANCEL/MB_YESNO/MB_YESNOCANCEL with an MB_ICON... kind; the
+  // result is IDOK, IDCANCEL, IDYES or IDNO. A box that another client
+  // destroys or unmaps counts as answered with Esc.
+  virtual int MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) = 0;
+
+  // Whether VK_SHIFT, VK_CONTROL or VK_MENU is down as of the message being
+  // handled (AltGr counts as Ctrl and Alt together).
+  virtual bool KeyDown(int VirtualKey) const = 0;
+
+  // Whether the display can give OpenGL window surfaces at all.
+  virtual bool OffersOpenGL() const = 0;
+  // Gives the window the format (the native window takes its visual from it,
+  // so it is created now at the latest); once per window. False when the
+  // display has no such format.
+  virtual bool SetPixelFormat(FormWindow& Window, const PixelFormat& Format) = 0;
+  // A context for a window whose format is set; null on failure.
+  virtual std::unique_ptr<GlContext> CreateContext(FormWindow& Window) = 0;
+  // Makes Context current on Window for the GUI thread; (null, null) leaves
+  // none current. False on failure, which changes nothing.
+  virtual bool MakeCurrent(FormWindow* Window, GlContext* Context) = 0;
+  virtual GlContext* CurrentContext() const = 0;
+  // Presents the back buffer of the window whose context is current; a
+  // window that is not on screen presents nothing. Whatever the toolkit
+  // needs for the next frame (a make-current, on some) is done here too.
+  virtual void SwapBuffers(FormWindow& Window) = 0;
+};
+
+// The backend chosen when the application is initialised.
+Backend& TheBackend();
+
+}  // namespace orvane::platform
