@@ -1,0 +1,209 @@
+#include "connection.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "../qt/xlib_geometry_guard.h"
+
+namespace orvane::platform::x11 {
+
+namespace {
+
+// Read by the signal handlers: lines formatted in advance, the socket.
+char gLostLine[512];
+char gCannotOpenLine[512];
+char gDestroyedLine[256];
+std::atomic<int> gFd{-1};
+std::atomic<bool> gOpening{false};
+
+// Async-signal-safe: one write, then _exit. A second thread that gets here
+// (Mesa's) waits for the first to end the process.
+[[noreturn]] void EndWith(const char* line) {
+  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
+  if (ending.test_and_set())
+    for (;;) pause();
+  size_t left = std::strlen(line);
+  while (left > 0) {
+    const ssize_t written = write(STDERR_FILENO, line, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    line += written;
+    left -= size_t(written);
+  }
+  _exit(1);
+}
+
+// Async-signal-safe. A dying server closes its end of the socket: the hang-up
+// shows at once, or, in a crash on a reply that never came, within moments.
+bool HungUp(int waitMs) {
+  const int fd = gFd.load();
+  if (fd < 0) return false;
+  pollfd hangUp{fd, POLLRDHUP, 0};
+  int ready;
+  do ready = poll(&hangUp, 1, waitMs);
+  while (ready < 0 && errno == EINTR);
+  return ready > 0 && (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+int OnIOError(Display*) { EndWith(gLostLine); }
+
+// Requests on windows another client destroyed (a box, a window the program
+// has not yet heard is gone) fail; that is no reason to end, and Xlib's
+// default handler would print and exit.
+int OnError(Display*, XErrorEvent*) { return 0; }
+
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
+struct sigaction gPreviousActions[std::size(kFatalSignals)];
+bool gSignalsCaught = false;
+
+// Mesa's GLX does not check every reply, and a reply that never comes is a
+// null pointer; a write to the server's socket after it has gone is SIGPIPE.
+// Either, once the display is lost, is the lost display; anything else goes
+// on to the action that was there before.
+void OnFatalSignal(int signal, siginfo_t* info, void*) {
+  if (gOpening.load() && signal == SIGPIPE) EndWith(gCannotOpenLine);
+  if (HungUp(signal == SIGPIPE ? 0 : 200)) EndWith(gLostLine);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == signal) {
+      if (signal == SIGPIPE && gPreviousActions[i].sa_handler == SIG_IGN) return;
+      sigaction(signal, &gPreviousActions[i], nullptr);
+    }
+  // A fault repeats when the handler returns; a sent signal, or a broken
+  // pipe, must be raised again.
+  if (info->si_code <= 0 || signal == SIGPIPE) raise(signal);
+}
+
+void CatchFatalSignals() {
+  if (gSignalsCaught) return;
+  struct sigaction action {};
+  action.sa_sigaction = OnFatalSignal;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &action, &gPreviousActions[i]);
+  gSignalsCaught = true;
+}
+
+void ReleaseFatalSignals() {
+  if (!gSignalsCaught) return;
+  gSignalsCaught = false;
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    struct sigaction current {};
+    sigaction(kFatalSignals[i], nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnFatalSignal)
+      sigaction(kFatalSignals[i], &gPreviousActions[i], nullptr);
+  }
+}
+
+// The window a WINDOW property of `Of` names, or 0.
+Window NamedWindow(Display* dpy, Window of, Atom property) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window named = 0;
+  if (XGetWindowProperty(dpy, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    named = Window(reinterpret_cast<unsigned long*>(data)[0]);
+  if (data) XFree(data);
+  return named;
+}
+
+}  // namespace
+
+const char* ProgramName() { return program_invocation_short_name; }
+
+void Connection::Open() {
+  const char* display = std::getenv("DISPLAY");
+  const char* name = ProgramName();
+  if (!display || !*display) {
+    std::snprintf(gCannotOpenLine, sizeof gCannotOpenLine, "%s: no display: DISPLAY is not set\n", name);
+    EndWith(gCannotOpenLine);
+  }
+  std::snprintf(gCannotOpenLine, sizeof gCannotOpenLine, "%s: cannot open display \"%s\"\n", name, display);
+  std::snprintf(gLostLine, sizeof gLostLine, "%s: lost the connection to display \"%s\"\n", name, display);
+  std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n", name);
+
+  CatchFatalSignals();
+  XSetIOErrorHandler(OnIOError);
+  XSetErrorHandler(OnError);
+  gOpening.store(true);
+  Dpy = XOpenDisplay(display);
+  gOpening.store(false);
+  if (!Dpy) EndWith(gCannotOpenLine);
+  Fd = ConnectionNumber(Dpy);
+  gFd.store(Fd);
+  Screen = DefaultScreen(Dpy);
+  Root = RootWindow(Dpy, Screen);
+  // Mesa reads the results of a failed XGetGeometry: see the guard.
+  GuardGeometryQueriesOn(Dpy);
+
+  const char* names[] = {"WM_PROTOCOLS",
+                         "WM_DELETE_WINDOW",
+                         "WM_STATE",
+                         "WM_CHANGE_STATE",
+                         "UTF8_STRING",
+                         "_NET_WM_NAME",
+                         "_NET_WM_PING",
+                         "_NET_WM_PID",
+                         "_NET_WM_STATE",
+                         "_NET_WM_STATE_MAXIMIZED_VERT",
+                         "_NET_WM_STATE_MAXIMIZED_HORZ",
+                         "_NET_WM_STATE_HIDDEN",
+                         "_NET_WM_STATE_MODAL",
+                         "_NET_WM_WINDOW_TYPE",
+                         "_NET_WM_WINDOW_TYPE_DIALOG",
+                         "_NET_FRAME_EXTENTS",
+                         "_NET_REQUEST_FRAME_EXTENTS",
+                         "_NET_SUPPORTED",
+                         "_NET_SUPPORTING_WM_CHECK",
+                         "_NET_ACTIVE_WINDOW"};
+  static_assert(sizeof(Atoms) == sizeof(Atom) * std::size(names));
+  XInternAtoms(Dpy, const_cast<char**>(names), int(std::size(names)), False, reinterpret_cast<Atom*>(&A));
+}
+
+void Connection::Close() {
+  if (!Dpy) return;
+  GuardGeometryQueriesOn(nullptr);
+  gFd.store(-1);
+  XCloseDisplay(Dpy);
+  Dpy = nullptr;
+  Fd = -1;
+  ReleaseFatalSignals();
+}
+
+Window Connection::RunningWindowManager() const {
+  const Window check = NamedWindow(Dpy, Root, A.NetSupportingWmCheck);
+  return check && NamedWindow(Dpy, check, A.NetSupportingWmCheck) == check ? check : 0;
+}
+
+bool Connection::WindowManagerSupports(Atom What) const {
+  if (!RunningWindowManager()) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(Dpy, Root, A.NetSupported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == What;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+void EndWithDestroyedWindow() { EndWith(gDestroyedLine); }
+void EndWithLostDisplay() { EndWith(gLostLine); }
+
+}  // namespace orvane::platform::x11

@@ -1,0 +1,65 @@
+// The connection to the X server and what the process does when it goes: one
+// line naming the display on standard error and exit status 1, whether Xlib
+// notices (its I/O error handler), a write to the closed socket does
+// (SIGPIPE), or a library that did not check a reply crashes on it (Mesa's
+// GLX during start-up). Other clients' doings that end the program (the main
+// window destroyed) end it the same way, with their own line.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace orvane::platform::x11 {
+
+// The atoms the backend uses, interned together in one round trip.
+struct Atoms {
+  Atom WmProtocols;
+  Atom WmDeleteWindow;
+  Atom WmState;
+  Atom WmChangeState;
+  Atom Utf8String;
+  Atom NetWmName;
+  Atom NetWmPing;
+  Atom NetWmPid;
+  Atom NetWmState;
+  Atom NetWmStateMaximizedVert;
+  Atom NetWmStateMaximizedHorz;
+  Atom NetWmStateHidden;
+  Atom NetWmStateModal;
+  Atom NetWmWindowType;
+  Atom NetWmWindowTypeDialog;
+  Atom NetFrameExtents;
+  Atom NetRequestFrameExtents;
+  Atom NetSupported;
+  Atom NetSupportingWmCheck;
+  Atom NetActiveWindow;
+};
+
+struct Connection {
+  Display* Dpy = nullptr;
+  int Screen = 0;
+  Window Root = 0;
+  int Fd = -1;
+  Atoms A{};
+
+  // Opens $DISPLAY, or ends the process with the line that says why not.
+  void Open();
+  void Close();
+
+  // The window manager's check window, when one runs (a window manager that
+  // has gone leaves a stale root property); 0 without.
+  Window RunningWindowManager() const;
+  // Whether a running window manager lists `What` in _NET_SUPPORTED.
+  bool WindowManagerSupports(Atom What) const;
+};
+
+// The program's name as its lines start with it.
+const char* ProgramName();
+
+// "PROGRAM: another program destroyed the window", exit status 1.
+[[noreturn]] void EndWithDestroyedWindow();
+// "PROGRAM: lost the connection to display "…"", exit status 1.
+[[noreturn]] void EndWithLostDisplay();
+
+}  // namespace orvane::platform::x11

@@ -1,0 +1,73 @@
+// The backend's state: the connection, the loop, the keyboard, the windows'
+// shared bookkeeping, and the Backend calls on top of them.
+#pragma once
+
+#include <GL/glx.h>
+
+#include <memory>
+
+#include "../backend.h"
+#include "connection.h"
+#include "event_loop.h"
+#include "keyboard.h"
+
+namespace orvane::platform::x11 {
+
+class X11FormWindow;
+class GlxContext;
+struct BoxFont;
+
+class DisplayBackend final : public Backend {
+public:
+  DisplayBackend();
+  ~DisplayBackend() override;
+
+  const char* Name() const override { return "x11"; }
+  void Initialize() override;
+  void Shutdown() override;
+  std::string ApplicationName() const override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+
+  std::unique_ptr<FormWindow> CreateWindow(WindowEvents& Events, const WindowPlacement& At) override;
+  void WatchMainWindow(FormWindow* Window) override { FMain = Window; }
+
+  int Run() override { return Loop.Run(); }
+  void Quit(int ExitCode) override { Loop.Quit(ExitCode); }
+  void ProcessEvents() override { Loop.ProcessEvents(); }
+  bool InLoop() const override { return Loop.InLoop(); }
+  void CancelQuit() override { Loop.CancelQuit(); }
+
+  std::unique_ptr<LoopTimer> CreateTimer(std::function<void()> Tick) override;
+
+  int MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) override;
+
+  bool KeyDown(int VirtualKey) const override;
+
+  bool OffersOpenGL() const override;
+  bool SetPixelFormat(FormWindow& Window, const PixelFormat& Format) override;
+  std::unique_ptr<GlContext> CreateContext(FormWindow& Window) override;
+  bool MakeCurrent(FormWindow* Window, GlContext* Context) override;
+  GlContext* CurrentContext() const override;
+  void SwapBuffers(FormWindow& Window) override;
+
+  // For the windows, the timers and the box.
+  Connection X;
+  EventLoop Loop{X};
+  std::unique_ptr<Keyboard> Keys;
+  // The modifiers as of the input event being handled.
+  HeldModifiers Held;
+  bool IsMain(const FormWindow* Window) const { return Window && Window == FMain; }
+  // A window or context going: the current pair lets go of it.
+  void Forget(const X11FormWindow* Window);
+  void Forget(const GlxContext* Context);
+  BoxFont& Font();
+
+private:
+  FormWindow* FMain = nullptr;
+  X11FormWindow* FCurrentWindow = nullptr;
+  GlxContext* FCurrentContext = nullptr;
+  std::unique_ptr<BoxFont> FFont;
+};
+
+}  // namespace orvane::platform::x11

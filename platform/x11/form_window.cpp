@@ -1,0 +1,285 @@
+#include "form_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+
+#include "display_backend.h"
+
+namespace orvane::platform::x11 {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A state asked for and not yet shown by the window manager is waited for
+// this long; what it reports meanwhile is taken as on the way there.
+constexpr auto kRequestPatience = 1s;
+
+// The title as Latin-1 for WM_NAME, when every character has one.
+std::optional<std::string> Latin1Of(const std::string& utf8) {
+  std::string latin1;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      latin1 += char(c);
+    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+      latin1 += char(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+    } else {
+      return std::nullopt;
+    }
+  }
+  return latin1;
+}
+
+}  // namespace
+
+X11FormWindow::X11FormWindow(DisplayBackend& Backend, WindowEvents& Events, const WindowPlacement& At)
+    : FBackend(Backend), FEvents(Events), FAt(At) {}
+
+X11FormWindow::~X11FormWindow() {
+  *FAlive = false;
+  FBackend.Forget(this);
+  FBackend.Loop.DropPosted(this);
+  if (!FId) return;
+  Display* dpy = FBackend.X.Dpy;
+  FBackend.Loop.Remove(FId);
+  if (!FGone) XDestroyWindow(dpy, FId);
+  XFreeColormap(dpy, FColormap);
+  XFlush(dpy);
+}
+
+bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
+  if (FId) return TheVisual == FVisual;
+  const Connection& x = FBackend.X;
+  FVisual = TheVisual;
+  FColormap = XCreateColormap(x.Dpy, x.Root, TheVisual, AllocNone);
+  XSetWindowAttributes attributes{};
+  attributes.colormap = FColormap;
+  attributes.background_pixmap = None;  // GL paints every pixel: no clear by the server first
+  attributes.border_pixel = 0;
+  attributes.event_mask = ExposureMask | StructureNotifyMask | PropertyChangeMask | FocusChangeMask | KeyPressMask |
+                          KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+  // Until the window manager tells its frame, the client area takes the whole
+  // outer bounds.
+  FWidth = std::max(FAt.Width, 1);
+  FHeight = std::max(FAt.Height, 1);
+  FId = XCreateWindow(x.Dpy, x.Root, FAt.Left, FAt.Top, unsigned(FWidth), unsigned(FHeight), 0, Depth, InputOutput,
+                      TheVisual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+
+  XWMHints wmHints{};
+  wmHints.flags = InputHint | StateHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  std::string resClass = ProgramName();
+  if (!resClass.empty()) resClass[0] = char(std::toupper(static_cast<unsigned char>(resClass[0])));
+  XClassHint classHint{const_cast<char*>(ProgramName()), resClass.data()};
+  XSetWMProperties(x.Dpy, FId, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
+  SetHints(FWidth, FHeight);
+  Atom protocols[] = {x.A.WmDeleteWindow, x.A.NetWmPing};
+  XSetWMProtocols(x.Dpy, FId, protocols, 2);
+  const long pid = getpid();
+  XChangeProperty(x.Dpy, FId, x.A.NetWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  SetTitle(FAt.Title);
+  FBackend.Loop.Add(FId, *this);
+  FExtents.Send(x, FId);
+  return true;
+}
+
+void X11FormWindow::SetTitle(const std::string& Title) {
+  FAt.Title = Title;
+  if (!FId) return;
+  const Connection& x = FBackend.X;
+  const auto* utf8 = reinterpret_cast<const unsigned char*>(Title.data());
+  XChangeProperty(x.Dpy, FId, x.A.NetWmName, x.A.Utf8String, 8, PropModeReplace, utf8, int(Title.size()));
+  // WM_NAME for clients that read no other: Latin-1 where it can be.
+  if (const auto latin1 = Latin1Of(Title))
+    XChangeProperty(x.Dpy, FId, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(latin1->data()), int(latin1->size()));
+  else
+    XChangeProperty(x.Dpy, FId, XA_WM_NAME, x.A.Utf8String, 8, PropModeReplace, utf8, int(Title.size()));
+  XFlush(x.Dpy);
+}
+
+void X11FormWindow::SetHints(int Width, int Height) {
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize | PWinGravity;
+  hints.x = FAt.Left;
+  hints.y = FAt.Top;
+  hints.width = Width;
+  hints.height = Height;
+  hints.win_gravity = NorthWestGravity;  // the position is the frame's corner
+  XSetWMNormalHints(FBackend.X.Dpy, FId, &hints);
+}
+
+void X11FormWindow::PlaceBeforeFirstMap() {
+  const std::optional<FrameExtents> frame = FExtents.Await(FBackend.X, FBackend.Loop);
+  if (!frame) return;
+  const int width = FAt.Width - frame->Left - frame->Right;
+  const int height = FAt.Height - frame->Top - frame->Bottom;
+  if (width < 1 || height < 1) return;
+  FPlacedFrame = frame;
+  XMoveResizeWindow(FBackend.X.Dpy, FId, FAt.Left, FAt.Top, unsigned(width), unsigned(height));
+  SetHints(width, height);
+  Resized(width, height);  // the server reports it only after the map
+}
+
+// Once the window manager has framed the window, shrink the client area so
+// that frame and client together take the stored outer size, unless it was
+// sized for this frame before the map.
+void X11FormWindow::FitOuterFrame() {
+  if (FFrameFitted || !FShown || !FMapped) return;
+  const std::optional<FrameExtents> frame = FrameExtentsOf(FBackend.X, FId);
+  if (!frame || *frame == FrameExtents{}) return;
+  FFrameFitted = true;
+  if (frame == FPlacedFrame || FState != WindowState::Normal) return;
+  const int width = FAt.Width - frame->Left - frame->Right;
+  const int height = FAt.Height - frame->Top - frame->Bottom;
+  if (width < 1 || height < 1) return;
+  SetHints(width, height);
+  XMoveResizeWindow(FBackend.X.Dpy, FId, FAt.Left, FAt.Top, unsigned(width), unsigned(height));
+}
+
+void X11FormWindow::RequestMaximized(bool On) {
+  const Connection& x = FBackend.X;
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = FId;
+  message.xclient.message_type = x.A.NetWmState;
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = On ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+  message.xclient.data.l[1] = long(x.A.NetWmStateMaximizedVert);
+  message.xclient.data.l[2] = long(x.A.NetWmStateMaximizedHorz);
+  message.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+}
+
+void X11FormWindow::Show(int Command) {
+  if (FGone) return;
+  const Connection& x = FBackend.X;
+  if (Command == SW_HIDE) {
+    if (FShown && FId) XWithdrawWindow(x.Dpy, FId, x.Screen);
+    FShown = false;
+    XFlush(x.Dpy);
+    return;
+  }
+  if (!FId) Create(DefaultVisual(x.Dpy, x.Screen), DefaultDepth(x.Dpy, x.Screen));
+  WindowState target = FState;
+  switch (Command) {
+    case SW_SHOWMAXIMIZED: target = WindowState::Maximized; break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: target = WindowState::Minimized; break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: target = WindowState::Normal; break;
+    default: break;
+  }
+  if (!FShown) {
+    if (!FEverShown) PlaceBeforeFirstMap();
+    // A window that is not mapped carries its state into the map itself.
+    if (target == WindowState::Maximized) {
+      const Atom states[] = {x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz};
+      XChangeProperty(x.Dpy, FId, x.A.NetWmState, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(states), 2);
+    } else {
+      XDeleteProperty(x.Dpy, FId, x.A.NetWmState);
+    }
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True;
+    wmHints.initial_state = target == WindowState::Minimized ? IconicState : NormalState;
+    XSetWMHints(x.Dpy, FId, &wmHints);
+    FShown = FEverShown = true;
+    XMapWindow(x.Dpy, FId);
+  } else {
+    if (FState == WindowState::Minimized && target != WindowState::Minimized) XMapWindow(x.Dpy, FId);
+    switch (target) {
+      case WindowState::Minimized:
+        if (FState != WindowState::Minimized) XIconifyWindow(x.Dpy, FId, x.Screen);
+        break;
+      case WindowState::Maximized:
+        if (FState != WindowState::Maximized) RequestMaximized(true);
+        break;
+      case WindowState::Normal:
+        if (FState == WindowState::Maximized) RequestMaximized(false);
+        break;
+    }
+  }
+  if (target != FState) {
+    FState = target;
+    FRequested = target;
+    FRequestedAt = Clock::now();
+  }
+  XFlush(x.Dpy);
+}
+
+POINT X11FormWindow::ScreenToClient(POINT Screen) const {
+  if (!FId || FGone) return {Screen.x - FAt.Left, Screen.y - FAt.Top};
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(FBackend.X.Dpy, FBackend.X.Root, FId, int(Screen.x), int(Screen.y), &x, &y, &child);
+  return {x, y};
+}
+
+void X11FormWindow::Post(std::function<void()> Call) { FBackend.Loop.Post(this, std::move(Call)); }
+
+void X11FormWindow::ReadState() {
+  const Connection& x = FBackend.X;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool vert = false, horz = false, hidden = false, iconic = false;
+  if (XGetWindowProperty(x.Dpy, FId, x.A.NetWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+      vert |= atoms[i] == x.A.NetWmStateMaximizedVert;
+      horz |= atoms[i] == x.A.NetWmStateMaximizedHorz;
+      hidden |= atoms[i] == x.A.NetWmStateHidden;
+    }
+  }
+  if (data) XFree(data);
+  data = nullptr;
+  constexpr long kIconicState = 3;
+  if (XGetWindowProperty(x.Dpy, FId, x.A.WmState, 0, 2, False, x.A.WmState, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == x.A.WmState && format == 32 && count >= 1)
+    iconic = reinterpret_cast<const long*>(data)[0] == kIconicState;
+  if (data) XFree(data);
+
+  const WindowState reported = hidden || iconic ? WindowState::Minimized
+                               : vert && horz   ? WindowState::Maximized
+                                                : WindowState::Normal;
+  if (FRequested) {
+    if (reported == *FRequested || Clock::now() - FRequestedAt > kRequestPatience) {
+      FRequested.reset();
+    } else {
+      return;  // on the way to what was asked
+    }
+  }
+  if (reported == FState) return;
+  FState = reported;
+  const WPARAM command = reported == WindowState::Minimized   ? SC_MINIMIZE
+                         : reported == WindowState::Maximized ? SC_MAXIMIZE
+                                                              : SC_RESTORE;
+  Deliver(WM_SYSCOMMAND, command, 0);
+}
+
+void X11FormWindow::Resized(int Width, int Height) {
+  if (Width == FWidth && Height == FHeight) return;
+  FWidth = Width;
+  FHeight = Height;
+  const WPARAM kind = FState == WindowState::Minimized   ? SIZE_MINIMIZED
+                      : FState == WindowState::Maximized ? SIZE_MAXIMIZED
+                                                         : SIZE_RESTORED;
+  Deliver(WM_SIZE, kind, MAKELPARAM(WORD(Width), WORD(Height)));
+}
+
+void X11FormWindow::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) { FEvents.Deliver(Msg, WParam, LParam); }
+
+}  // namespace orvane::platform::x11

@@ -1,0 +1,96 @@
+// A form's X window. The native window is made when the pixel format is set
+// (with the format's visual) or at the first show, whichever comes first;
+// until then the window is its placement and title. Its events become the
+// form's messages in window_messages.cpp.
+#pragma once
+
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "../backend.h"
+#include "event_loop.h"
+#include "frame_extents.h"
+
+namespace orvane::platform::x11 {
+
+class DisplayBackend;
+
+class X11FormWindow final : public FormWindow, public EventTarget {
+public:
+  X11FormWindow(DisplayBackend& Backend, WindowEvents& Events, const WindowPlacement& At);
+  ~X11FormWindow() override;
+
+  void SetTitle(const std::string& Title) override;
+  int ClientWidth() const override { return FId ? FWidth : 0; }
+  int ClientHeight() const override { return FId ? FHeight : 0; }
+  bool Visible() const override { return FShown && !FGone; }
+  bool Exposed() const override { return FMapped && FExposed && !FGone; }
+  WindowState State() const override { return FState; }
+  void Show(int Command) override;
+  POINT ScreenToClient(POINT Screen) const override;
+  void Post(std::function<void()> Call) override;
+
+  void Handle(XEvent& Event) override;
+
+  // Makes the native window with the visual; false when it exists already
+  // with another visual.
+  bool Create(Visual* TheVisual, int Depth);
+  Window Id() const { return FId; }
+  // Destroyed by another client: nothing can be drawn or shown any more.
+  bool Gone() const { return FGone; }
+  GLXFBConfig Config() const { return FConfig; }
+  void SetConfig(GLXFBConfig Config) { FConfig = Config; }
+
+private:
+  void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam);
+  void SetHints(int Width, int Height);
+  void PlaceBeforeFirstMap();
+  void FitOuterFrame();
+  void Map();
+  void RequestMaximized(bool On);
+  // The state the window manager reports; a change this program did not ask
+  // for is its system command.
+  void ReadState();
+  void Resized(int Width, int Height);
+  void TranslateKey(const XKeyEvent& Event);
+  void TranslateButton(const XButtonEvent& Event);
+  void TranslateMotion(const XMotionEvent& Event);
+  void AnswerPing(const XClientMessageEvent& Event);
+
+  DisplayBackend& FBackend;
+  WindowEvents& FEvents;
+  // False once the window is destroyed: a handler may destroy its own form,
+  // and what delivered the message must not touch the window after it.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  WindowPlacement FAt;
+  Window FId = 0;
+  Colormap FColormap = 0;
+  Visual* FVisual = nullptr;
+  GLXFBConfig FConfig = nullptr;
+  int FWidth = 0, FHeight = 0;  // the client size last delivered
+  bool FShown = false;          // shown by the program, not hidden since
+  bool FMapped = false;
+  bool FExposed = false;
+  bool FEverShown = false;
+  bool FGone = false;
+  WindowState FState = WindowState::Normal;
+  // A state this program asked for and the window manager has not yet shown.
+  std::optional<WindowState> FRequested;
+  Clock::time_point FRequestedAt;
+  FrameExtentsRequest FExtents;
+  std::optional<FrameExtents> FPlacedFrame;
+  bool FFrameFitted = false;
+
+  // Double clicks: the press they may pair with, as Qt's rules have it.
+  unsigned FClickButton = 0;
+  Time FClickTime = 0;
+  int FClickX = 0, FClickY = 0;
+  // Buttons 8 and 9 have no bit in the core state.
+  bool FBackDown = false, FForwardDown = false;
+};
+
+}  // namespace orvane::platform::x11
