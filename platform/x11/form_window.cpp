@@ -123,8 +123,7 @@ void X11FormWindow::PlaceBeforeFirstMap() {
   const int height = FAt.Height - frame->Top - frame->Bottom;
   if (width < 1 || height < 1) return;
   FPlacedFrame = frame;
-  XMoveResizeWindow(FBackend.X.Dpy, FId, FAt.Left, FAt.Top, unsigned(width), unsigned(height));
-  SetHints(width, height);
+  MoveResize(width, height);
   Resized(width, height);  // the server reports it only after the map
 }
 
@@ -140,8 +139,13 @@ void X11FormWindow::FitOuterFrame() {
   const int width = FAt.Width - frame->Left - frame->Right;
   const int height = FAt.Height - frame->Top - frame->Bottom;
   if (width < 1 || height < 1) return;
-  SetHints(width, height);
-  XMoveResizeWindow(FBackend.X.Dpy, FId, FAt.Left, FAt.Top, unsigned(width), unsigned(height));
+  MoveResize(width, height);
+}
+
+void X11FormWindow::MoveResize(int Width, int Height) {
+  SetHints(Width, Height);
+  FResizeSerial = NextRequest(FBackend.X.Dpy);
+  XMoveResizeWindow(FBackend.X.Dpy, FId, FAt.Left, FAt.Top, unsigned(Width), unsigned(Height));
 }
 
 void X11FormWindow::RequestMaximized(bool On) {

@@ -50,7 +50,7 @@ private:
   void SetHints(int Width, int Height);
   void PlaceBeforeFirstMap();
   void FitOuterFrame();
-  void Map();
+  void MoveResize(int Width, int Height);
   void RequestMaximized(bool On);
   // The state the window manager reports; a change this program did not ask
   // for is its system command.
@@ -84,6 +84,9 @@ private:
   FrameExtentsRequest FExtents;
   std::optional<FrameExtents> FPlacedFrame;
   bool FFrameFitted = false;
+  // The request that last sized the window: configure notifications from
+  // before it (a window manager's synthetic ones with the old size) are stale.
+  unsigned long FResizeSerial = 0;
 
   // Double clicks: the press they may pair with, as Qt's rules have it.
   unsigned FClickButton = 0;
