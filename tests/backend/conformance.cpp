@@ -131,6 +131,7 @@ double ProcessCpuMs() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   gMainThread = gettid();
+  XInitThreads();  // the tests' helper threads talk to the X server too
   conformance::B().Initialize();
   const int result = RUN_ALL_TESTS();
   conformance::B().Shutdown();

@@ -123,6 +123,12 @@ bool Viewable(unsigned long W) {
   return XGetWindowAttributes(Connection(), W, &a) && a.map_state == IsViewable;
 }
 
+bool Exists(unsigned long W) {
+  QuietErrors quiet;
+  XWindowAttributes a{};
+  return XGetWindowAttributes(Connection(), W, &a);
+}
+
 std::string Title(unsigned long W) {
   std::string name = StringProperty(W, AtomNamed("_NET_WM_NAME"));
   return name.empty() ? StringProperty(W, XA_WM_NAME) : name;

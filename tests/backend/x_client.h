@@ -26,6 +26,8 @@ Rect ClientRect(unsigned long Window);
 Rect FrameRect(unsigned long Window);
 
 bool Viewable(unsigned long Window);
+// Whether the window exists at all.
+bool Exists(unsigned long Window);
 std::string Title(unsigned long Window);
 // The names of the atoms in an ATOM property.
 std::vector<std::string> AtomNames(unsigned long Window, const std::string& Property);
