@@ -83,8 +83,10 @@ key() {
 
 main_title='F1 - Pomoc$'
 
-# The one line the program ends with when its X server goes.
-display_line() { grep -Eqx "orvane-demo: (cannot open|lost the connection to) display \"$DISPLAY\"" "$1"; }
+# The one line the program ends with when its X server goes (the program: the
+# demo, or another that stands in for it).
+program_name=$(basename "$demo")
+display_line() { grep -Eqx "$program_name: (cannot open|lost the connection to) display \"$DISPLAY\"" "$1"; }
 
 # own_x: a new Xvfb of this script's own (it may be killed); exports DISPLAY, sets xpid.
 own_x() {
