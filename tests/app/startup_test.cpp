@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "support/modal_watch.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

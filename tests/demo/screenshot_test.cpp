@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "support/frame_pixels.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

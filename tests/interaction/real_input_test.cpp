@@ -13,7 +13,7 @@
 
 #include "interaction/demo_state.h"
 #include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

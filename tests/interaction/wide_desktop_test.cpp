@@ -10,7 +10,7 @@
 #include <map>
 
 #include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "interaction/qt_input.h"
 #include "interaction/wm_client.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

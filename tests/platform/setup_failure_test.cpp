@@ -8,7 +8,7 @@
 
 #include "platform/fault_injection.h"
 #include "support/modal_watch.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

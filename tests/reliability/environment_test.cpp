@@ -13,7 +13,7 @@
 #include "platform/fault_injection.h"
 #include "reliability/xinput.h"
 #include "support/modal_watch.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

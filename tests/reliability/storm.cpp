@@ -37,7 +37,7 @@
 #include <unistd.h>
 
 #include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 
