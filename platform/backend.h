@@ -6,6 +6,17 @@
 // rules, only what is written here. A new backend implements every pure
 // function below and registers itself in platform/backend_choice.cpp.
 //
+// What a new backend writes, in platform/NAME/ (platform/qt/ is one):
+// - a Backend, with an entry function that hands it back, named in
+//   backend_choice.cpp;
+// - a FormWindow, the native window, which turns the windowing system's
+//   events into WindowEvents::Deliver calls (one translation, in one file;
+//   keys through key_rules.h);
+// - a LoopTimer and a GlContext;
+// - an object library of its sources (platform/NAME/CMakeLists.txt, added
+//   from platform/CMakeLists.txt), listed among the library's parts in
+//   cmake/OrvaneLibrary.cmake.
+//
 // Threads: every call is made on the GUI thread, and a backend calls back
 // (WindowEvents, timer ticks, posted calls) on that thread only, from inside
 // Run, ProcessEvents or a message box's loop.
