@@ -101,14 +101,11 @@ private:
 
 TCubeForm* CubeForm = nullptr;
 
+// An exception that leaves WinMain is shown, and ends the program with 1, by
+// the entry's main() (<orvane/platform/entry.h>).
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  try {
-    Application->Initialize();
-    Application->CreateForm(CubeForm);
-    Application->Run();
-  } catch (Exception& E) {
-    Application->ShowException(&E);
-    return 1;
-  }
+  Application->Initialize();
+  Application->CreateForm(CubeForm);
+  Application->Run();
   return 0;
 }
