@@ -55,17 +55,12 @@ void TForm::WndProc(TMessage& Message) {
         case SC_RESTORE:
           if (state != WindowState::Normal) ShowWindow(GetHandle(), SW_RESTORE);
           break;
-        case SC_CLOSE:
-          Close();
-          break;
+        case SC_CLOSE: Close(); break;
       }
       break;
     }
-    case WM_CLOSE:
-      Close();
-      break;
-    default:
-      break;
+    case WM_CLOSE: Close(); break;
+    default: break;
   }
 }
 
@@ -84,14 +79,9 @@ void TForm::Close() {
     case caHide:
       if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
       break;
-    case caMinimize:
-      ShowWindow(GetHandle(), SW_MINIMIZE);
-      break;
-    case caFree:
-      Release();
-      break;
-    case caNone:
-      break;
+    case caMinimize: ShowWindow(GetHandle(), SW_MINIMIZE); break;
+    case caFree: Release(); break;
+    case caNone: break;
   }
 }
 

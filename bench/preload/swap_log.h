@@ -15,9 +15,9 @@
 #define SWAP_LOG_CAPACITY 65536              /* stamps kept; a power of two */
 
 struct swap_log {
-    uint64_t magic;
-    uint64_t count;  /* swaps returned so far, every window */
-    int64_t ns[SWAP_LOG_CAPACITY]; /* CLOCK_MONOTONIC when swap i returned, at i % capacity */
+  uint64_t magic;
+  uint64_t count;                /* swaps returned so far, every window */
+  int64_t ns[SWAP_LOG_CAPACITY]; /* CLOCK_MONOTONIC when swap i returned, at i % capacity */
 };
 
 #endif

@@ -16,48 +16,40 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-typedef void (*swap_fn)(Display *, GLXDrawable);
+typedef void (*swap_fn)(Display*, GLXDrawable);
 
 static swap_fn real_swap;
-static uint64_t *counter;
+static uint64_t* counter;
 static int opened;
 
-static void open_counter(void)
-{
-    opened = 1;
-    const char *path = getenv("ORVANE_SWAP_COUNT");
-    if (!path || !*path)
-        return;
-    int fd = open(path, O_RDWR | O_CREAT, 0600);
-    if (fd < 0 || ftruncate(fd, sizeof *counter) != 0) {
-        perror("swap_count");
-        if (fd >= 0)
-            close(fd);
-        return;
-    }
-    void *p = mmap(NULL, sizeof *counter, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
-    if (p != MAP_FAILED)
-        counter = p;
+static void open_counter(void) {
+  opened = 1;
+  const char* path = getenv("ORVANE_SWAP_COUNT");
+  if (!path || !*path) return;
+  int fd = open(path, O_RDWR | O_CREAT, 0600);
+  if (fd < 0 || ftruncate(fd, sizeof *counter) != 0) {
+    perror("swap_count");
+    if (fd >= 0) close(fd);
+    return;
+  }
+  void* p = mmap(NULL, sizeof *counter, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  if (p != MAP_FAILED) counter = p;
 }
 
-void glXSwapBuffers(Display *dpy, GLXDrawable drawable)
-{
+void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
+  if (!real_swap) {
+    real_swap = (swap_fn)dlsym(RTLD_NEXT, "glXSwapBuffers");
     if (!real_swap) {
-        real_swap = (swap_fn)dlsym(RTLD_NEXT, "glXSwapBuffers");
-        if (!real_swap) {
-            void *h = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
-            if (h)
-                real_swap = (swap_fn)dlsym(h, "glXSwapBuffers");
-        }
-        if (!real_swap) {
-            fprintf(stderr, "swap_count: no glXSwapBuffers after this library\n");
-            abort();
-        }
+      void* h = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+      if (h) real_swap = (swap_fn)dlsym(h, "glXSwapBuffers");
     }
-    if (!opened)
-        open_counter();
-    real_swap(dpy, drawable);
-    if (counter)
-        __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
+    if (!real_swap) {
+      fprintf(stderr, "swap_count: no glXSwapBuffers after this library\n");
+      abort();
+    }
+  }
+  if (!opened) open_counter();
+  real_swap(dpy, drawable);
+  if (counter) __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
 }
