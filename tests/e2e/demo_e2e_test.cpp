@@ -1,7 +1,7 @@
 // The demo program as the user meets it: real input through the X test
 // extension (xdotool, and XTest directly where the timing matters), the
-// picture read back from the X server, frames timed by a preload that stamps
-// every buffer swap.
+// picture read back from the X server, frames counted and timed by the swap
+// log preload (support/swap_log.h).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -16,10 +16,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/swap_log.h"
 
 namespace {
 
@@ -120,11 +121,13 @@ protected:
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
-    stamps = path;
+    logPath = path;
+    log = swap_log_create(path);
+    ASSERT_NE(log, nullptr);
     pid = fork();
     if (pid == 0) {
-      setenv("LD_PRELOAD", ORVANE_SWAP_STAMP_LIB, 1);
-      setenv("ORVANE_SWAP_STAMPS", stamps.c_str(), 1);
+      setenv("LD_PRELOAD", ORVANE_SWAP_LOG_PRELOAD, 1);
+      setenv("ORVANE_SWAP_LOG", logPath.c_str(), 1);
       execl(ORVANE_DEMO, ORVANE_DEMO, nullptr);
       _exit(127);
     }
@@ -146,25 +149,21 @@ protected:
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
-    unlink(stamps.c_str());
+    unlink(logPath.c_str());
     if (display) XCloseDisplay(display);
   }
 
-  std::vector<int64_t> Swaps() const {
-    std::ifstream in(stamps, std::ios::binary);
-    std::vector<int64_t> v;
-    int64_t t;
-    while (in.read(reinterpret_cast<char*>(&t), sizeof t)) v.push_back(t);
-    return v;
-  }
+  // Frames shown so far, and when frame i was.
+  size_t Swaps() const { return size_t(swap_log_count(log)); }
+  int64_t SwapTime(size_t i) const { return swap_log_stamp(log, i); }
   // Until no frame has come for 100 ms.
   void Settle() {
-    size_t count = Swaps().size();
+    size_t count = Swaps();
     auto quiet = std::chrono::steady_clock::now();
     const auto end = quiet + 3s;
     while (std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(10ms);
-      const size_t now = Swaps().size();
+      const size_t now = Swaps();
       if (now != count) {
         count = now;
         quiet = std::chrono::steady_clock::now();
@@ -190,7 +189,8 @@ protected:
   pid_t pid = -1;
   Window window = 0;
   int width = 0, height = 0;
-  std::string stamps;
+  std::string logPath;
+  const swap_log* log = nullptr;
 };
 
 void ExpectNear(const Box& got, const Box& want, int tolerance) {
@@ -230,19 +230,19 @@ TEST_F(Demo, ALeftDragTurnsThePicture) {
 TEST_F(Demo, AFlickLeavesItTurningUntilTheNextPress) {
   Xdo(At(400, 240) + " mousedown 1" + At(420, 240) + " mouseup 1");
   std::this_thread::sleep_for(150ms);
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   const Picture a = Grab();
   std::this_thread::sleep_for(150ms);
   const Picture b = Grab();
-  EXPECT_GE(Swaps().size() - swaps, 5u) << "a tick every 10 ms draws a frame";
+  EXPECT_GE(Swaps() - swaps, 5u) << "a tick every 10 ms draws a frame";
   EXPECT_GT(a.Differing(b), 500);
 
   Xdo("click 1");
   Settle();
   const Picture c = Grab();
-  const size_t stopped = Swaps().size();
+  const size_t stopped = Swaps();
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(Swaps().size(), stopped);
+  EXPECT_EQ(Swaps(), stopped);
   EXPECT_EQ(Grab(), c);
 }
 
@@ -251,15 +251,15 @@ TEST_F(Demo, AFlickLeavesItTurningUntilTheNextPress) {
 TEST_F(Demo, TheSecondPressOfADoubleClickDoesNotStopIt) {
   Xdo(At(400, 240) + " mousedown 1" + At(403, 240) + " mouseup 1 mousedown 1 mouseup 1");
   std::this_thread::sleep_for(100ms);
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   std::this_thread::sleep_for(200ms);
-  EXPECT_GE(Swaps().size() - swaps, 5u);
+  EXPECT_GE(Swaps() - swaps, 5u);
   std::this_thread::sleep_for(500ms);  // past the double-click time
   Xdo("click 1");
   Settle();
-  const size_t stopped = Swaps().size();
+  const size_t stopped = Swaps();
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(Swaps().size(), stopped);
+  EXPECT_EQ(Swaps(), stopped);
 }
 
 // 75 pixels of pointer per scene unit: 150 right and 30 up put the sphere's
@@ -324,10 +324,10 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
   Xdo("key F1");
   const std::string box = Output(ORVANE_WAIT_WINDOW " 5 --onlyvisible --name '^TOrvane$'");
   ASSERT_FALSE(box.empty());
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   // A loaded machine may take a while over the box's first paint.
-  for (int i = 0; i < 100 && Swaps().size() - swaps < 5; ++i) std::this_thread::sleep_for(20ms);
-  EXPECT_GE(Swaps().size() - swaps, 5u) << "frames go on behind the box";
+  for (int i = 0; i < 100 && Swaps() - swaps < 5; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_GE(Swaps() - swaps, 5u) << "frames go on behind the box";
   Xdo("key Return");
   bool closed = false;
   for (int i = 0; i < 100 && !closed; ++i) {
@@ -340,13 +340,13 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
 
 // The demo's key handler draws its frame first, then the form closes.
 TEST_F(Demo, EscEndsTheProgramWithZero) {
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   Xdo("key Escape");
   int status = -1;
   for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Swaps().size(), swaps + 1);
+  EXPECT_EQ(Swaps(), swaps + 1);
   pid = -1;
 }
 
@@ -364,21 +364,18 @@ TEST_F(Demo, PointerMoveToFrameLatency) {
   std::vector<double> latencies;
   int missing = 0;
   for (int i = 0; i < 200; ++i) {
-    const size_t before = Swaps().size();
+    const size_t before = Swaps();
     const int64_t sent = NowNs();
     XTestFakeMotionEvent(display, -1, rootX + 400 + (i % 2 ? 4 : 8), rootY + 240, 0);
     XSync(display, False);
-    std::vector<int64_t> swaps;
     const int64_t deadline = sent + 40'000'000;
-    do {
-      std::this_thread::sleep_for(200us);
-      swaps = Swaps();
-    } while (swaps.size() == before && NowNs() < deadline);
-    if (swaps.size() == before) {
+    do std::this_thread::sleep_for(200us);
+    while (Swaps() == before && NowNs() < deadline);
+    if (Swaps() == before) {
       ++missing;
       continue;
     }
-    latencies.push_back((swaps[before] - sent) / 1e6);
+    latencies.push_back((SwapTime(before) - sent) / 1e6);
     std::this_thread::sleep_for(5ms);
   }
   XTestFakeButtonEvent(display, 1, False, 0);

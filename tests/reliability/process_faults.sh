@@ -54,7 +54,7 @@ wait_exit() {
 # start_demo [ENV=VALUE...]: starts the program with the swap counter; sets pid.
 start_demo() {
   : >"$work/swaps"
-  env "$@" ORVANE_SWAP_COUNT="$work/swaps" LD_PRELOAD="$preload" "$demo" 2>"$work/stderr" &
+  env "$@" ORVANE_SWAP_LOG="$work/swaps" LD_PRELOAD="$preload" "$demo" 2>"$work/stderr" &
   pid=$!
   pids+=("$pid")
 }

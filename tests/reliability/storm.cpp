@@ -18,7 +18,7 @@
 //
 //   reliability_storm [--seconds N | --minutes N] [--seed N] [--only KIND]
 //
-// With LD_PRELOAD=liborvane_swap_count.so the frames are counted at the
+// With LD_PRELOAD=liborvane_swap_log_preload.so the frames are counted at the
 // buffer swap as well.
 #include <QApplication>
 #include <QMessageBox>
@@ -28,16 +28,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <malloc.h>
 #include <random>
 #include <set>
-#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 
 #include "reliability/xinput.h"
 #include "support/probe.h"
+#include "support/swap_log.h"
 
 namespace {
 
@@ -54,21 +53,20 @@ long ResidentKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The swap counter of swap_count.c, when it is preloaded.
-const volatile uint64_t* gSwaps = nullptr;
-uint64_t Swaps() { return gSwaps ? *gSwaps : 0; }
+// The frames counted at the swap, when swap_log_preload.c is preloaded.
+const swap_log* gSwaps = nullptr;
+uint64_t Swaps() { return gSwaps ? swap_log_count(gSwaps) : 0; }
 
-void MapSwapCounter() {
-  if (!std::getenv("LD_PRELOAD") || !std::strstr(std::getenv("LD_PRELOAD"), "swap_count")) return;
+void MapSwapLog() {
+  if (!std::getenv("LD_PRELOAD") || !std::strstr(std::getenv("LD_PRELOAD"), "swap_log_preload")) return;
   char path[] = "/tmp/orvane-storm-swaps-XXXXXX";
   const int fd = mkstemp(path);
-  if (fd < 0 || ftruncate(fd, 8) != 0) return;
-  void* p = mmap(nullptr, 8, PROT_READ, MAP_SHARED, fd, 0);
+  if (fd < 0) return;
   close(fd);
-  if (p == MAP_FAILED) return;
-  setenv("ORVANE_SWAP_COUNT", path, 1);
-  gSwaps = static_cast<const volatile uint64_t*>(p);
-  // The preload opens the file at its first swap, which comes later.
+  gSwaps = swap_log_create(path);
+  if (!gSwaps) return;
+  // The preload opens the log at its first swap, which comes later.
+  setenv("ORVANE_SWAP_LOG", path, 1);
   static std::string name = path;
   std::atexit([] { unlink(name.c_str()); });
 }
@@ -532,7 +530,7 @@ int main(int argc, char** argv) {
     }
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress lines reach a log as they come
-  MapSwapCounter();
+  MapSwapLog();
   xinput::SetRepeat(300, 30);
   Application->Initialize();
   ProbeForm1* form = MakeForm<ProbeForm1>();

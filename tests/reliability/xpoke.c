@@ -1,7 +1,8 @@
 /* xpoke: small X requests the shell tests need and xdotool lacks.
  *
  *   xpoke expose WINDOW   ask the server to expose the whole window
- *   xpoke count FILE      print the swap counter that swap_count.c keeps
+ *   xpoke count FILE      print the frames counted in the swap log FILE
+ *                         (support/swap_log.h); 0 before the first
  *   xpoke qt-close WINDOW send the window's owner the ClientMessage with which
  *                         Qt stops its own event reader (_QT_CLOSE_CONNECTION)
  */
@@ -11,17 +12,12 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "support/swap_log.h"
+
 int main(int argc, char **argv)
 {
     if (argc == 3 && strcmp(argv[1], "count") == 0) {
-        uint64_t n = 0;
-        FILE *f = fopen(argv[2], "rb");
-        if (f) {
-            if (fread(&n, sizeof n, 1, f) != 1)
-                n = 0;
-            fclose(f);
-        }
-        printf("%llu\n", (unsigned long long)n);
+        printf("%llu\n", (unsigned long long)swap_log_read_count(argv[2]));
         return 0;
     }
     if (argc == 3 && strcmp(argv[1], "expose") == 0) {
