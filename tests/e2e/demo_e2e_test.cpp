@@ -4,10 +4,8 @@
 // log preload (support/swap_log.h).
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "support/swap_log.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -115,8 +114,6 @@ Box PredictedOutline(double X, double Y, double R, int width, int height) {
 class Demo : public testing::Test {
 protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
     char path[] = "/tmp/orvane-swaps-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
@@ -139,18 +136,15 @@ protected:
     Settle();
     // After the frames have settled: a window manager that does not tell its
     // frame before the map has the window shrunk to fit just after it.
-    XWindowAttributes a;
-    XGetWindowAttributes(display, window, &a);
-    width = a.width;
-    height = a.height;
+    xclient::Size(window, width, height);
   }
   void TearDown() override {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
+    if (log) munmap(const_cast<swap_log*>(log), sizeof *log);
     unlink(logPath.c_str());
-    if (display) XCloseDisplay(display);
   }
 
   // Frames shown so far, and when frame i was.
@@ -173,21 +167,22 @@ protected:
     }
   }
   Picture Grab() const {
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    xclient::Image image;
     Picture p{width, height, {}};
-    if (!image) return p;
+    if (!xclient::Grab(window, image) || image.Width != width || image.Height != height) return p;
     p.pixels.resize(size_t(width) * height);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) p.pixels[size_t(y) * width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
-    XDestroyImage(image);
+      for (int x = 0; x < width; ++x) {
+        const xclient::Pixel c = image.At(x, y);
+        p.pixels[size_t(y) * width + x] = (unsigned long)(c.R) << 16 | c.G << 8 | c.B;
+      }
     return p;
   }
   std::string W() const { return std::to_string(window); }
   std::string At(int x, int y) const { return " mousemove --window " + W() + " " + std::to_string(x) + " " + std::to_string(y); }
 
-  Display* display = nullptr;
   pid_t pid = -1;
-  Window window = 0;
+  unsigned long window = 0;
   int width = 0, height = 0;
   std::string logPath;
   const swap_log* log = nullptr;
@@ -354,11 +349,10 @@ TEST_F(Demo, EscEndsTheProgramWithZero) {
 // the frame that shows it, over 200 moves of a left drag.
 TEST_F(Demo, PointerMoveToFrameLatency) {
   int rootX = 0, rootY = 0;
-  Window child;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display, -1, rootX + 400, rootY + 240, 0);
-  XTestFakeButtonEvent(display, 1, True, 0);
-  XSync(display, False);
+  xclient::Origin(window, rootX, rootY);
+  xclient::MoveTo(rootX + 400, rootY + 240);
+  xclient::Button(1, true);
+  xclient::Sync();
   Settle();
 
   std::vector<double> latencies;
@@ -366,8 +360,8 @@ TEST_F(Demo, PointerMoveToFrameLatency) {
   for (int i = 0; i < 200; ++i) {
     const size_t before = Swaps();
     const int64_t sent = NowNs();
-    XTestFakeMotionEvent(display, -1, rootX + 400 + (i % 2 ? 4 : 8), rootY + 240, 0);
-    XSync(display, False);
+    xclient::MoveTo(rootX + 400 + (i % 2 ? 4 : 8), rootY + 240);
+    xclient::Sync();
     const int64_t deadline = sent + 40'000'000;
     do std::this_thread::sleep_for(200us);
     while (Swaps() == before && NowNs() < deadline);
@@ -378,8 +372,8 @@ TEST_F(Demo, PointerMoveToFrameLatency) {
     latencies.push_back((SwapTime(before) - sent) / 1e6);
     std::this_thread::sleep_for(5ms);
   }
-  XTestFakeButtonEvent(display, 1, False, 0);
-  XSync(display, False);
+  xclient::Button(1, false);
+  xclient::Sync();
 
   ASSERT_FALSE(latencies.empty());
   std::sort(latencies.begin(), latencies.end());

@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "interaction/qt_input.h"
-#include "interaction/wm_client.h"
+#include "support/x_client.h"
 #include "support/probe.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST_F(Window, EnterMaximisesAndASecondEnterRestores) {
 }
 
 TEST_F(Window, AfterTheWindowManagerMaximisedItEnterRestores) {
-  wm::SetMaximized(w->winId(), true);
+  xclient::WmMaximize(w->winId(), true);
   ASSERT_TRUE(WaitFor(true));
   EXPECT_TRUE(form->FMaximized) << "the window manager's maximise counts as the system command";
   ExpectProjectionFollowedEveryResize();
@@ -131,7 +131,7 @@ TEST_F(Window, AfterTheWindowManagerMaximisedItEnterRestores) {
   // And the window manager's restore clears the flag: Enter maximises again.
   Tap(w, kReturn);
   ASSERT_TRUE(WaitFor(true));
-  wm::SetMaximized(w->winId(), false);
+  xclient::WmMaximize(w->winId(), false);
   ASSERT_TRUE(WaitFor(false));
   EXPECT_FALSE(form->FMaximized);
   Tap(w, kReturn);
@@ -144,7 +144,7 @@ TEST_F(Window, AfterTheWindowManagerMaximisedItEnterRestores) {
 TEST_F(Window, EveryResizeAppliesTheProjectionAndDrawsAFrame) {
   for (QSize size : {QSize(600, 400), QSize(301, 777), QSize(868, 475)}) {
     form->Frames = 0;
-    wm::Resize(w->winId(), size.width(), size.height());
+    xclient::Resize(w->winId(), size.width(), size.height());
     ASSERT_TRUE(Pump(3000, [&] { return form->ClientWidth() == size.width() && form->ClientHeight() == size.height(); }))
         << form->ClientWidth() << "x" << form->ClientHeight();
     Pump(50);

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "platform/fault_injection.h"
-#include "reliability/xinput.h"
+#include "support/x_client.h"
 #include "support/modal_watch.h"
 #include "support/probe.h"
 
@@ -119,7 +119,7 @@ TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
     EXPECT_TRUE(Finite(GetMatrix(GL_PROJECTION_MATRIX))) << size.width() << "x" << size.height();
     EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX))) << size.width() << "x" << size.height();
   }
-  xinput::WmIconify(window->winId());
+  xclient::WmIconify(window->winId());
   EXPECT_TRUE(Pump(3000, [&] { return window->windowStates() & Qt::WindowMinimized; }));
   Pump(100);
   form->Perform(WM_PAINT, 0, 0);
@@ -255,10 +255,10 @@ TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
   int sent = 0;
   for (const auto& key : keys)
     for (const auto& held : modifiers) {
-      ASSERT_TRUE(xinput::Tap(key, held)) << key;
+      ASSERT_TRUE(xclient::Tap(key, held)) << key;
       ++sent;
     }
-  xinput::Flush();
+  xclient::Sync();
   // Every key-down draws a frame, the modifier keys' own included.
   Pump(5000, [&] { return form->Frames - frames >= sent; });
   Pump(200);
@@ -268,40 +268,40 @@ TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
   // Some of these combinations are the window manager's own (openbox opens its
   // window menu on Alt+space) and may leave it holding the keyboard: close
   // that first, it is not ours.
-  for (int i = 0; i < 10 && xinput::KeyboardGrabbedElsewhere(); ++i) {
-    xinput::Tap("Escape");
+  for (int i = 0; i < 10 && xclient::KeyboardGrabbedElsewhere(); ++i) {
+    xclient::Tap("Escape");
     Pump(100);
   }
-  ASSERT_FALSE(xinput::KeyboardGrabbedElsewhere());
+  ASSERT_FALSE(xclient::KeyboardGrabbedElsewhere());
   // The modifiers are up again: plain keys act at once.
-  xinput::Tap("0");
-  xinput::Tap("b");
+  xclient::Tap("0");
+  xclient::Tap("b");
   ASSERT_TRUE(Pump(2000, [&] { return glIsEnabled(GL_LIGHT0) && !glIsEnabled(GL_BLEND); }));
 }
 
 TEST_F(Shown, AKeyHeldForSecondsActsOncePerRepeatAndEndsClean) {
-  if (!xinput::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
-  xinput::SetRepeat(300, 10);  // a fast typist's setting: a hundred repeats a second
+  if (!xclient::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
+  xclient::SetRepeat(300, 10);  // a fast typist's setting: a hundred repeats a second
   const int frames = form->Frames;
   const bool lightWas = glIsEnabled(GL_LIGHT5);
-  xinput::Key("5", true);
+  xclient::Key("5", true);
   Pump(2000);
-  xinput::Key("5", false);
+  xclient::Key("5", false);
   Pump(300);
   const int presses = form->Frames - frames;  // one frame for each press, repeats included
   EXPECT_GT(presses, 10) << "the key did not repeat";
   EXPECT_EQ(bool(glIsEnabled(GL_LIGHT5)), presses % 2 ? !lightWas : lightWas);
   // Plus held until well past the top: the intensity stops at 1 exactly.
-  xinput::Key("equal", true);
+  xclient::Key("equal", true);
   Pump(600, [&] { return form->GetNatezenieSwiatlaOtoczenia() > 0; });
   Pump(6000, [&] { return form->GetNatezenieSwiatlaOtoczenia() >= 1.0f; });
   Pump(300);  // and on past the top
-  xinput::Key("equal", false);
+  xclient::Key("equal", false);
   Pump(200);
   const float top = form->GetNatezenieSwiatlaOtoczenia();
   // Nothing stuck: the next plain key is one press.
   const int after = form->Frames;
-  xinput::Tap("7");
+  xclient::Tap("7");
   Pump(2000, [&] { return form->Frames > after; });
   Pump(200);
   EXPECT_EQ(form->Frames - after, 1);
@@ -342,11 +342,11 @@ TEST_F(Shown, F1OverTheAboutBoxAndEscInsideItKeepOneBoxAndLoseNothing) {
   int most = 0;
   const bool blendWas = glIsEnabled(GL_BLEND);
   Script script({
-      [&] { return xinput::Tap("F1"); },
+      [&] { return xclient::Tap("F1"); },
       [&] { return OpenBoxes() == 1 && QApplication::activeModalWidget(); },
-      [&] { xinput::Tap("F1"); xinput::Tap("F1"); clock.start(); return true; },
+      [&] { xclient::Tap("F1"); xclient::Tap("F1"); clock.start(); return true; },
       [&] { most = std::max(most, OpenBoxes()); return clock.elapsed() > 400; },
-      [&] { return xinput::Tap("Escape"); },
+      [&] { return xclient::Tap("Escape"); },
       [&] { return OpenBoxes() == 0; },
       [&] { clock.start(); return true; },
       [&] { return clock.elapsed() > 300; },
@@ -358,7 +358,7 @@ TEST_F(Shown, F1OverTheAboutBoxAndEscInsideItKeepOneBoxAndLoseNothing) {
   // Keys reach the form again.
   window->requestActivate();
   Pump(2000, [&] { return window->isActive(); });
-  xinput::Tap("b");
+  xclient::Tap("b");
   EXPECT_TRUE(Pump(2000, [&] { return bool(glIsEnabled(GL_BLEND)) != blendWas; }));
 }
 

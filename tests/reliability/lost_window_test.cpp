@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <fstream>
 
-#include "reliability/xinput.h"
+#include "support/x_client.h"
 #include "support/probe.h"
 
 namespace {
@@ -24,7 +24,7 @@ TEST(LostWindow, FramesDrawnBeforeTheDestroyIsHeardOfStayHarmless) {
   Pump(100);
   const long before = ResidentMiB();
 
-  xinput::DestroyWindow(window->winId());
+  xclient::DestroyWindow(window->winId());
   // No event is handled in between: the program still believes in its window,
   // and Mesa asks the server for the window's size, in vain, on each frame.
   for (int i = 0; i < 5; ++i) form->RenderFrame();

@@ -34,7 +34,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "reliability/xinput.h"
+#include "support/x_client.h"
 #include "support/probe.h"
 #include "support/swap_log.h"
 
@@ -236,14 +236,14 @@ private:
       if (Seconds(FBoxSince) > 0.4) {
         // Its own draw: the storm's sequence must not depend on how long a box took.
         if (box->isActiveWindow())
-          xinput::Tap(FBoxRandom() % 2 ? "Escape" : "Return");
+          xclient::Tap(FBoxRandom() % 2 ? "Escape" : "Return");
         else
           box->done(QMessageBox::Ok);
         ThenWait(50);
         return;
       }
     } else if (!FWindow->isActive() && FWindow->isVisible() && !(FWindow->windowStates() & Qt::WindowMinimized)) {
-      xinput::WmActivate(FWindow->winId());
+      xclient::WmActivate(FWindow->winId());
     }
     ++FDrawn;
     int pick = Rand(0, 99);
@@ -265,21 +265,21 @@ private:
     } else if (pick < 76) {
       ++FResizes;
       const bool tiny = Chance(0.2);
-      xinput::WmResize(FWindow->winId(), tiny ? Rand(1, 8) : Rand(50, 1500), tiny ? Rand(1, 8) : Rand(50, 900));
+      xclient::Resize(FWindow->winId(), tiny ? Rand(1, 8) : Rand(50, 1500), tiny ? Rand(1, 8) : Rand(50, 900));
       Wait(Rand(10, 150));
     } else if (pick < 82) {
       ++FMaximize;
-      xinput::WmMaximize(FWindow->winId(), !(FWindow->windowStates() & Qt::WindowMaximized));
+      xclient::WmMaximize(FWindow->winId(), !(FWindow->windowStates() & Qt::WindowMaximized));
       Wait(Rand(20, 200));
     } else if (pick < 84) {
       ++FIconify;
-      xinput::WmIconify(FWindow->winId());
+      xclient::WmIconify(FWindow->winId());
       ThenWait(Rand(50, 300));
-      Then([this] { xinput::WmActivate(FWindow->winId()); Wait(100); });
+      Then([this] { xclient::WmActivate(FWindow->winId()); Wait(100); });
     } else if (pick < 88) {
       ++FAbout;
       if (!OpenBox()) FBoxSince = Clock::now();
-      xinput::Tap("F1");
+      xclient::Tap("F1");
       Wait(Rand(50, 300));
     } else {
       Expose();
@@ -306,15 +306,15 @@ private:
     // keys the program ignores), so that the replay meets the same ones.
     static const std::set<std::string> kHoldable = {"equal", "minus", "Return"};
     if (Chance(0.1) && (!known || kHoldable.count(key))) {
-      for (auto& h : held) xinput::Key(h, true);
-      xinput::Key(key, true);
+      for (auto& h : held) xclient::Key(h, true);
+      xclient::Key(key, true);
       ThenWait(Rand(400, 1200));
       Then([this, key, held] {
-        xinput::Key(key, false);
-        for (auto& h : held) xinput::Key(h, false);
+        xclient::Key(key, false);
+        for (auto& h : held) xclient::Key(h, false);
       });
     } else {
-      xinput::Tap(key, held);
+      xclient::Tap(key, held);
       Wait(Rand(0, 30));
     }
   }
@@ -324,34 +324,34 @@ private:
     static const int kButtons[] = {1, 1, 1, 3, 3, 2, 8, 9};
     const int button = flick ? 1 : kButtons[Rand(0, 7)];
     const QPoint from = InWindow();
-    xinput::MoveTo(from.x(), from.y());
-    Then([button] { xinput::Button(button, true); });
+    xclient::MoveTo(from.x(), from.y());
+    Then([button] { xclient::Button(button, true); });
     const int moves = Rand(1, 12);
     for (int i = 0; i < moves; ++i) {
       // Some steps leave the window: negative and far positions on the way.
       const QPoint to = InWindow(Chance(0.2) ? 400 : 0);
-      Then([to] { xinput::MoveTo(to.x(), to.y()); });
+      Then([to] { xclient::MoveTo(to.x(), to.y()); });
     }
     if (flick) {
       Then([this] {
         const QPoint p = QCursor::pos();
-        xinput::MoveTo(p.x() + Rand(-60, 60), p.y() + Rand(-60, 60));
+        xclient::MoveTo(p.x() + Rand(-60, 60), p.y() + Rand(-60, 60));
       });
     }
-    if (Chance(0.1)) Then([button] { xinput::Button(button == 1 ? 3 : 1, true); });  // the other button too
-    Then([button] { xinput::Button(button, false); });
-    if (Chance(0.1)) Then([button] { xinput::Button(button == 1 ? 3 : 1, false); });
+    if (Chance(0.1)) Then([button] { xclient::Button(button == 1 ? 3 : 1, true); });  // the other button too
+    Then([button] { xclient::Button(button, false); });
+    if (Chance(0.1)) Then([button] { xclient::Button(button == 1 ? 3 : 1, false); });
   }
 
   void Wheel() {
     ++FWheels;
     const QPoint at = InWindow();
-    xinput::MoveTo(at.x(), at.y());
+    xclient::MoveTo(at.x(), at.y());
     const int button = Rand(0, 9) < 8 ? Rand(4, 5) : Rand(6, 7);
     const int clicks = Rand(1, 10);
     for (int i = 0; i < clicks; ++i) {
-      xinput::Button(button, true);
-      xinput::Button(button, false);
+      xclient::Button(button, true);
+      xclient::Button(button, false);
     }
   }
 
@@ -362,7 +362,7 @@ private:
     FExposeAt = Clock::now();
     FExposeFrames = F.Frames;
     FExposeSwaps = Swaps();
-    xinput::ExposeWindow(FWindow->winId());
+    xclient::ExposeWindow(FWindow->winId());
   }
 
   // Each later pass replays the first from the same switches: the GL driver
@@ -392,7 +392,7 @@ private:
 
   // The switches and the window size of the start, nothing held.
   void ResetScene() {
-    for (int b : {1, 2, 3, 8, 9}) xinput::Button(b, false);
+    for (int b : {1, 2, 3, 8, 9}) xclient::Button(b, false);
     for (GLenum c : {GL_LIGHT0, GL_LIGHT5, GL_LIGHT6, GL_LIGHT7, GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
       glDisable(c);
     F.SetNieruchomyPokoj(false);
@@ -433,7 +433,7 @@ private:
       });
       return;
     }
-    for (int b : {1, 2, 3, 8, 9}) xinput::Button(b, false);
+    for (int b : {1, 2, 3, 8, 9}) xclient::Button(b, false);
     if (QMessageBox* box = OpenBox()) {
       box->done(QMessageBox::Ok);
       Wait(100);
@@ -441,7 +441,7 @@ private:
     }
     if (FWindow->windowStates() & Qt::WindowMinimized || !FWindow->isActive()) {
       FWindow->showNormal();
-      xinput::WmActivate(FWindow->winId());
+      xclient::WmActivate(FWindow->winId());
       if (FEndTries % 20 == 19) FWindow->requestActivate();
       if (++FEndTries < 200) {
         Wait(25);
@@ -455,7 +455,7 @@ private:
     }
     FEscAt = Clock::now();
     FEscAtRep = FEscAt.time_since_epoch().count();
-    xinput::Tap("Escape");
+    xclient::Tap("Escape");
   }
 
   // A stalled loop (a hang, a box that never returns) ends the run with a report.
@@ -531,7 +531,7 @@ int main(int argc, char** argv) {
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress lines reach a log as they come
   MapSwapLog();
-  xinput::SetRepeat(300, 30);
+  xclient::SetRepeat(300, 30);
   Application->Initialize();
   ProbeForm1* form = MakeForm<ProbeForm1>();
   Storm storm(*form, seconds, seed);
