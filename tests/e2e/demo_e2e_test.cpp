@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/frame_pixels.h"
 #include "support/swap_log.h"
 #include "support/x_client.h"
 
@@ -43,31 +44,18 @@ std::string Output(const std::string& command) {
 
 void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
 
-struct Box {
-  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
-  int Width() const { return right - left + 1; }
-  int Height() const { return bottom - top + 1; }
-};
-
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned long> pixels;  // 0xRRGGBB, top row first
   unsigned long At(int x, int y) const { return pixels[size_t(y) * width + x]; }
   bool operator==(const Picture&) const = default;
-  // The lit pixels: any channel above 8 (the sphere's top and bottom are dim).
+  // The lit pixels, y from the top: any channel above 8 (the sphere's top and
+  // bottom are dim).
   Box Lit() const {
-    Box b{width, height, -1, -1};
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const unsigned long p = At(x, y);
-        if (((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8) {
-          b.left = std::min(b.left, x);
-          b.right = std::max(b.right, x);
-          b.top = std::min(b.top, y);
-          b.bottom = std::max(b.bottom, y);
-        }
-      }
-    return b;
+    return BoxWhere(width, height, [this](int x, int y) {
+      const unsigned long p = At(x, y);
+      return ((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8;
+    });
   }
   // The pole facing the viewer, where the sphere's meridians meet: the centre
   // of the 15 x 15 square with the most lit pixels.
@@ -189,10 +177,10 @@ protected:
 };
 
 void ExpectNear(const Box& got, const Box& want, int tolerance) {
-  EXPECT_NEAR(got.left, want.left, tolerance);
-  EXPECT_NEAR(got.right, want.right, tolerance);
-  EXPECT_NEAR(got.top, want.top, tolerance);
-  EXPECT_NEAR(got.bottom, want.bottom, tolerance);
+  EXPECT_NEAR(got.MinX, want.MinX, tolerance);
+  EXPECT_NEAR(got.MaxX, want.MaxX, tolerance);
+  EXPECT_NEAR(got.MinY, want.MinY, tolerance);
+  EXPECT_NEAR(got.MaxY, want.MaxY, tolerance);
 }
 
 TEST_F(Demo, TheSphereSitsWhereTheFrustumPutsIt) {
@@ -265,8 +253,8 @@ TEST_F(Demo, ARightDragPansByThePredictedPixels) {
   const Box got = Grab().Lit();
   const Box want = PredictedOutline(2, 0.4, 10, width, height);
   ExpectNear(got, want, 2);
-  std::printf("pan (2, 0.4): outline x %d..%d y %d..%d, predicted x %d..%d y %d..%d\n", got.left, got.right, got.top,
-              got.bottom, want.left, want.right, want.top, want.bottom);
+  std::printf("pan (2, 0.4): outline x %d..%d y %d..%d, predicted x %d..%d y %d..%d\n", got.MinX, got.MaxX, got.MinY,
+              got.MaxY, want.MinX, want.MaxX, want.MinY, want.MaxY);
 }
 
 TEST_F(Demo, TheWheelZoomsByThePredictedRatio) {

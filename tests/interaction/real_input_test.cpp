@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "interaction/demo_state.h"
-#include "support/x_client.h"
+#include "support/posted_quit.h"
 #include "support/probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ protected:
   }
   void TearDown() override {
     delete form;
-    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);  // the view's quit
+    ConsumeQuitMessage();
     xclient::LockGroup(0);
     SetLayout("us");
   }

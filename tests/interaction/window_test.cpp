@@ -11,8 +11,9 @@
 #include <QTimer>
 
 #include "interaction/qt_input.h"
-#include "support/x_client.h"
+#include "support/posted_quit.h"
 #include "support/probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ TEST_F(Window, EveryResizeAppliesTheProjectionAndDrawsAFrame) {
 // F1 opens the box from the key handler; the test looks at it from timers
 // that run inside the box's own loop, then closes it with Return.
 TEST_F(Window, AboutBoxShowsTheVersionsInUseWhileTheRotationGoesOn) {
+  ConsumeQuitMessage();  // an earlier test's form's, which would end the box's loop at once
   Drag(w, Qt::LeftButton, {400, 200}, {410, 200});
   ASSERT_TRUE(form->FTimer->Enabled());
 
@@ -192,10 +194,6 @@ TEST_F(Window, AboutBoxShowsTheVersionsInUseWhileTheRotationGoesOn) {
   QTimer::singleShot(5000, [] {  // a box the test cannot close must not hang it
     if (QWidget* box = QApplication::activeModalWidget()) box->close();
   });
-  // The destructor of an earlier test's form posted a quit, which leaves every
-  // later modal loop returning at once; a short run of the main loop clears it.
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
   Tap(w, kF1);
 
   ASSERT_TRUE(seen.open);

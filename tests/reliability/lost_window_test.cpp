@@ -5,8 +5,9 @@
 #include <QCoreApplication>
 #include <fstream>
 
-#include "support/x_client.h"
+#include "support/posted_quit.h"
 #include "support/probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(LostWindow, FramesDrawnBeforeTheDestroyIsHeardOfStayHarmless) {
   // Qt gives the window up here, so its destroy notice, handled below, is
   // no longer news of the main window.
   delete form;
-  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  ConsumeQuitMessage();
   Pump(200);
 }
 

@@ -34,9 +34,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "support/x_client.h"
+#include "support/finite.h"
 #include "support/probe.h"
 #include "support/swap_log.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -69,12 +70,6 @@ void MapSwapLog() {
   setenv("ORVANE_SWAP_LOG", path, 1);
   static std::string name = path;
   std::atexit([] { unlink(name.c_str()); });
-}
-
-bool Finite(const std::array<float, 16>& m) {
-  for (float v : m)
-    if (!std::isfinite(v)) return false;
-  return true;
 }
 
 QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
@@ -209,7 +204,8 @@ private:
                     F.FMouseSpeedY})
       if (!std::isfinite(v) && FCameraFailures++ < 3) Fail("a camera value is %g", double(v));
     if (!(F.FR > 0) && FCameraFailures++ < 3) Fail("the camera distance is %g", double(F.FR));
-    if ((!Finite(GetMatrix(GL_MODELVIEW_MATRIX)) || !Finite(GetMatrix(GL_PROJECTION_MATRIX))) && FCameraFailures++ < 3)
+    if ((!AllFinite(GetMatrix(GL_MODELVIEW_MATRIX)) || !AllFinite(GetMatrix(GL_PROJECTION_MATRIX))) &&
+        FCameraFailures++ < 3)
       Fail("a GL matrix holds NaN or infinity");
     if (FExposePending) {
       const double waited = Seconds(FExposeAt);

@@ -15,6 +15,7 @@
 #include <orvane/view/Orvane.h>
 
 #include "glx_calls.h"
+#include "support/posted_quit.h"
 #include "support/x_client.h"
 
 using namespace orvane::platform;
@@ -101,9 +102,6 @@ inline bool ShowsColour(unsigned long window, xclient::Pixel colour, int ms = 20
   xclient::Image image;
   return Pump(ms, [&] { return xclient::Grab(window, image) && image.All(colour); });
 }
-
-// Runs a nested loop for `ms`; false when a quit request ended it sooner.
-bool LoopRunsFor(int ms);
 
 // Client point (x, y) of the window on the screen.
 inline void PointerTo(unsigned long window, int x, int y) {

@@ -14,8 +14,6 @@ constexpr TColor kGreen = 0x00FF00;
 constexpr Pixel kRedPixel{255, 0, 0};
 constexpr Pixel kGreenPixel{0, 255, 0};
 
-void ConsumeQuit() { LoopRunsFor(100); }
-
 // The viewport and ambient light of the view's context as its last frame saw them.
 struct SeenByFrame {
   std::array<GLint, 4> Viewport{};
@@ -45,7 +43,7 @@ protected:
   void TearDown() override {
     delete second;
     delete first;
-    ConsumeQuit();
+    ConsumeQuitMessage();
   }
 
   // Draws a frame of the view through the loop and waits for it.
@@ -166,7 +164,7 @@ TEST(SingleView, MakesItsContextCurrentOnce) {
   EXPECT_EQ(GlxCallCount(GlxMakeCurrent, window), 1u);
   EXPECT_GT(GlxCallCount(GlxSwapBuffers, window), 20u);
   delete view;
-  ConsumeQuit();
+  ConsumeQuitMessage();
 }
 
 }  // namespace
