@@ -1,8 +1,10 @@
 # shellcheck shell=bash disable=SC2154,SC2034  # the variables below come from the sourcing script
 # Shared by the install tests; sourced after `set -euo pipefail`. The sourcing
-# script sets work (its temporary directory), source (the source tree),
-# generator, cxx and flags (compile and link flags the library's users need
-# too: the sanitizers).
+# script sets source (the source tree), generator, cxx and flags (compile and
+# link flags the library's users need too: the sanitizers). Here: work, the
+# test's temporary directory, removed at the end.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 # shellcheck source=../support/test_script.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/test_script.sh"
 

@@ -70,7 +70,9 @@ int Shift(unsigned long mask) {
   return s;
 }
 
-void SendToRoot(Window window, const char* type, long a0, long a1 = 0, long a2 = 0, long a3 = 0) {
+// A 32-bit ClientMessage about `window`, sent to `to` with the event mask.
+void Send(Window to, long mask, Window window, const char* type, long a0 = 0, long a1 = 0, long a2 = 0,
+          long a3 = 0) {
   Display* d = Connection();
   if (!d) return;
   XEvent event{};
@@ -82,8 +84,14 @@ void SendToRoot(Window window, const char* type, long a0, long a1 = 0, long a2 =
   event.xclient.data.l[1] = a1;
   event.xclient.data.l[2] = a2;
   event.xclient.data.l[3] = a3;
-  XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSendEvent(d, to, False, mask, &event);
   XFlush(d);
+}
+
+// To the window manager, which selects these on the root.
+void SendToRoot(Window window, const char* type, long a0, long a1 = 0, long a2 = 0, long a3 = 0) {
+  if (Display* d = Connection())
+    Send(DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask, window, type, a0, a1, a2, a3);
 }
 
 }  // namespace
@@ -214,18 +222,14 @@ void DestroyWindow(unsigned long window) {
 
 // ---- the window manager
 
+void SendToOwner(unsigned long window, const std::string& type) {
+  Send(Window(window), NoEventMask, Window(window), type.c_str());
+}
+
 void RequestClose(unsigned long window) {
-  Display* d = Connection();
-  if (!d) return;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = Window(window);
-  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, Window(window), False, NoEventMask, &event);
-  XFlush(d);
+  if (Display* d = Connection())
+    Send(Window(window), NoEventMask, Window(window), "WM_PROTOCOLS", long(XInternAtom(d, "WM_DELETE_WINDOW", False)),
+         CurrentTime);
 }
 
 void WmMaximize(unsigned long window, bool on) {
@@ -335,6 +339,8 @@ void SetRepeat(int delayMs, int intervalMs) {
     XSync(d, False);
   }
 }
+
+bool Connected() { return Connection() != nullptr; }
 
 void Sync() {
   if (Display* d = Connection()) XSync(d, False);

@@ -58,6 +58,10 @@ void ExposeWindow(unsigned long window);
 // the server has done it.
 void DestroyWindow(unsigned long window);
 
+// A ClientMessage of that type, without data, to the client that created
+// the window (no event mask: the server hands it to that client alone).
+void SendToOwner(unsigned long window, const std::string& type);
+
 // ---- the window manager, as a pager asks it
 
 // The close request (WM_DELETE_WINDOW), sent to the window itself.
@@ -95,6 +99,8 @@ bool AutoRepeatOn();
 // The server's repeat: first repeat after delay_ms, then one every interval_ms.
 void SetRepeat(int delayMs, int intervalMs);
 
+// Whether the connection to the server ($DISPLAY) is open.
+bool Connected();
 // Waits until the server has handled everything sent on this connection.
 void Sync();
 
