@@ -1,5 +1,5 @@
 /* orvane-xtest: pointer input through the X test extension, timed against the
- * swap log the preload keeps (preload/swap_log.h).
+ * swap log the preload keeps (tests/support/swap_log.h).
  *
  *   orvane-xtest LOG flood X Y N       press button 1 at (X, Y), send N motion
  *                                      events back to back, wait for the frames
@@ -17,12 +17,10 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -45,26 +43,19 @@ static void die(const char* what) {
 }
 
 static const struct swap_log* open_log(const char* path) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) die("cannot open the swap log");
-  const struct swap_log* log = mmap(NULL, sizeof *log, PROT_READ, MAP_SHARED, fd, 0);
-  close(fd);
-  if (log == MAP_FAILED || log->magic != SWAP_LOG_MAGIC) die("not a swap log");
+  const struct swap_log* log = swap_log_open(path);
+  if (!log) die("no swap log there");
   return log;
 }
-
-static uint64_t swaps(const struct swap_log* log) { return __atomic_load_n(&log->count, __ATOMIC_ACQUIRE); }
-
-static int64_t stamp(const struct swap_log* log, uint64_t i) { return log->ns[i % SWAP_LOG_CAPACITY]; }
 
 /* Waits until no swap has come for quiet_ms; returns the count then. */
 static uint64_t wait_quiet(const struct swap_log* log, double quiet_ms, double limit_ms) {
   const int64_t start = now_ns();
-  uint64_t n = swaps(log);
+  uint64_t n = swap_log_count(log);
   int64_t last_change = now_ns();
   while ((now_ns() - last_change) / 1e6 < quiet_ms && (now_ns() - start) / 1e6 < limit_ms) {
     sleep_ms(1);
-    const uint64_t m = swaps(log);
+    const uint64_t m = swap_log_count(log);
     if (m != n) {
       n = m;
       last_change = now_ns();
@@ -90,7 +81,7 @@ static int compare_i64(const void* a, const void* b) {
 static void flood(Display* dpy, const struct swap_log* log, int x, int y, int n) {
   press_at(dpy, x, y);
   wait_quiet(log, 200, 5000);
-  const uint64_t before = swaps(log);
+  const uint64_t before = swap_log_count(log);
   const int64_t t0 = now_ns();
   for (int i = 1; i <= n; ++i) {
     /* A walk over a 300 x 200 box: every event a new position. */
@@ -99,17 +90,18 @@ static void flood(Display* dpy, const struct swap_log* log, int x, int y, int n)
   }
   XSync(dpy, False); /* the server has taken every event */
   const int64_t last_event = now_ns();
-  const uint64_t at_last_event = swaps(log);
+  const uint64_t at_last_event = swap_log_count(log);
   const uint64_t after = wait_quiet(log, 500, 30000);
   if (after == before) die("no frame during the flood");
-  const int64_t last_swap = stamp(log, after - 1);
+  const int64_t last_swap = swap_log_stamp(log, after - 1);
 
   /* Frame time: the median gap between swaps while the flood was drawing. */
   const uint64_t frames = after - before;
   double frame_ms = 0;
   if (frames >= 2) {
     int64_t* gaps = malloc(sizeof *gaps * (frames - 1));
-    for (uint64_t i = before + 1; i < after; ++i) gaps[i - before - 1] = stamp(log, i) - stamp(log, i - 1);
+    for (uint64_t i = before + 1; i < after; ++i)
+      gaps[i - before - 1] = swap_log_stamp(log, i) - swap_log_stamp(log, i - 1);
     qsort(gaps, frames - 1, sizeof *gaps, compare_i64);
     frame_ms = gaps[(frames - 1) / 2] / 1e6;
     free(gaps);
@@ -127,16 +119,16 @@ static void latency(Display* dpy, const struct swap_log* log, int x, int y, int 
   int64_t* delays = malloc(sizeof *delays * n);
   int got = 0, missed = 0;
   for (int i = 0; i < n; ++i) {
-    const uint64_t before = swaps(log);
+    const uint64_t before = swap_log_count(log);
     const int64_t t0 = now_ns();
     XTestFakeMotionEvent(dpy, -1, x + 10 + (i % 2) * 10, y + (i % 3) * 5, CurrentTime);
     XFlush(dpy);
-    while (swaps(log) == before && (now_ns() - t0) < 1000000000LL)
+    while (swap_log_count(log) == before && (now_ns() - t0) < 1000000000LL)
       ; /* spin: a sleep would add its own wake-up delay */
-    if (swaps(log) == before) {
+    if (swap_log_count(log) == before) {
       ++missed;
     } else {
-      delays[got++] = stamp(log, before) - t0;
+      delays[got++] = swap_log_stamp(log, before) - t0;
     }
     wait_quiet(log, gap_ms, 2000);
   }

@@ -101,11 +101,5 @@ private:
 
 TCubeForm* CubeForm = nullptr;
 
-// An exception that leaves WinMain is shown, and ends the program with 1, by
-// the entry's main() (<orvane/platform/entry.h>).
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  Application->Initialize();
-  Application->CreateForm(CubeForm);
-  Application->Run();
-  return 0;
-}
+// The entry's main() shows what escapes and ends the program with 1.
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunMainForm(CubeForm); }

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "support/modal_watch.h"
+#include "support/posted_quit.h"
 #include "support/qt_probe.h"
 
 namespace {

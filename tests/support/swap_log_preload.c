@@ -1,9 +1,15 @@
-/* LD_PRELOAD probe: when does a program first show a frame?
+/* LD_PRELOAD: the frames a program shows, watched from outside it.
  *
- * Interposes glXSwapBuffers, forwards to libGL's, and writes one small
- * key-value file to $ORVANE_BENCH_FIRST_SWAP once the first swap on a
- * viewable window has returned. Times are CLOCK_MONOTONIC nanoseconds, so the
- * harness can subtract its own exec time stamp from them.
+ * Interposes glXSwapBuffers and forwards to libGL's. Each is optional:
+ *
+ * With $ORVANE_SWAP_LOG it stamps every swap, once it has returned, into the
+ * log of that name (swap_log.h): the tests count frames and wait for them with
+ * it, the bench's figures too.
+ *
+ * With $ORVANE_FIRST_SWAP it writes one small key-value file of that name once
+ * the first swap on a viewable window has returned, for the bench's start-up
+ * figure. Times are CLOCK_MONOTONIC nanoseconds, so the harness can subtract
+ * its own exec time stamp from them.
  *
  *   start_ns        process start from /proc/self/stat (clock-tick resolution)
  *   first_swap_ns   first glXSwapBuffers returned, on any window
@@ -16,8 +22,7 @@
  * reader never sees half of it. Swaps are assumed to come from one thread,
  * the GUI thread, so nothing here is locked.
  *
- * With $ORVANE_BENCH_SWAP_LOG it also stamps every swap into the file of that
- * name (swap_log.h), for the figures that count frames or wait for one.
+ * Built without sanitizers: it is preloaded into programs that may have none.
  */
 #define _GNU_SOURCE
 #include <GL/glx.h>
@@ -96,7 +101,7 @@ static int viewable(Display* dpy, GLXDrawable drawable) {
 }
 
 static void write_report(int64_t presented_ns) {
-  const char* path = getenv("ORVANE_BENCH_FIRST_SWAP");
+  const char* path = getenv("ORVANE_FIRST_SWAP");
   if (!path || !*path) return;
   char tmp[4096];
   if (snprintf(tmp, sizeof tmp, "%s.tmp.%ld", path, (long)getpid()) >= (int)sizeof tmp) return;
@@ -110,19 +115,21 @@ static void write_report(int64_t presented_ns) {
     unlink(tmp);
 }
 
-/* Maps $ORVANE_BENCH_SWAP_LOG, created empty here; NULL without it. */
+/* Maps $ORVANE_SWAP_LOG, emptied here; NULL without it. The file is not
+ * truncated: a reader may have mapped it already (swap_log_create). */
 static struct swap_log* open_swap_log(void) {
-  const char* path = getenv("ORVANE_BENCH_SWAP_LOG");
+  const char* path = getenv("ORVANE_SWAP_LOG");
   if (!path || !*path) return NULL;
-  int fd = open(path, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return NULL;
-  struct swap_log* log = NULL;
-  if (ftruncate(fd, sizeof *log) == 0) {
-    log = mmap(NULL, sizeof *log, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (log == MAP_FAILED) log = NULL;
+  int fd = swap_log_open_sized(path, 0);
+  if (fd < 0) {
+    perror("swap_log_preload: ORVANE_SWAP_LOG");
+    return NULL;
   }
+  struct swap_log* log = mmap(NULL, sizeof *log, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   close(fd);
-  if (log) __atomic_store_n(&log->magic, SWAP_LOG_MAGIC, __ATOMIC_RELEASE);
+  if (log == MAP_FAILED) return NULL;
+  __atomic_store_n(&log->count, 0, __ATOMIC_RELEASE);
+  __atomic_store_n(&log->magic, SWAP_LOG_MAGIC, __ATOMIC_RELEASE);
   return log;
 }
 
@@ -149,9 +156,12 @@ void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
       if (h) real_swap = (swap_fn)dlsym(h, "glXSwapBuffers");
     }
     if (!real_swap) {
-      fprintf(stderr, "first_swap: no glXSwapBuffers after this library\n");
+      fprintf(stderr, "swap_log_preload: no glXSwapBuffers after this library\n");
       abort();
     }
+    /* Without a report to write, no swap needs the viewable check. */
+    const char* report = getenv("ORVANE_FIRST_SWAP");
+    done = !report || !*report;
   }
   if (done) {
     real_swap(dpy, drawable);
