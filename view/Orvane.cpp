@@ -18,26 +18,21 @@ namespace {
 
 String TextOf(const GLubyte* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
-// The mouse camera: a left drag turns by a degree each 5 pixels, a right drag
-// pans by a unit each 75 pixels.
-constexpr double kPixelsPerDegree = 5.0;
-constexpr double kPixelsPerUnit = 75.0;
-
-// The free rotation ticks every 10 ms. Each millisecond it turns by 0.01
-// degree for each pixel of the speed (the last drag step), and the speed loses
-// 0.01 pixel for each unit of damping; below 0.01 in both axes it stops.
+// The free rotation's tick (FreeRotationStep).
 constexpr unsigned kFreeRotationIntervalMs = 10;
-constexpr double kTurnPerMsAndPixel = 0.01;
-constexpr double kStillSpeed = 0.01;
 
-// The frustum: near plane 0.3 away with a half-width of 0.1, far plane 100.
-constexpr double kFrustumHalfWidth = 0.1;
-constexpr double kNearPlane = 0.3;
-constexpr double kFarPlane = 100.0;
+// The frustum: the near plane 0.3 away with a half-width of 0.1 (its height
+// by the client area's aspect), the far plane 100 away.
+struct FrustumShape {
+  double HalfWidth, Near, Far;
+};
+constexpr FrustumShape kFrustum{0.1, 0.3, 100.0};
 
 // The room fixed to the camera: walls 3 from the axis, 24.9 deep.
-constexpr float kRoomHalfSize = 3.0f;
-constexpr float kRoomDepth = 24.9f;
+struct RoomShape {
+  float HalfSize, Depth;
+};
+constexpr RoomShape kRoom{3.0f, 24.9f};
 
 struct GlColour {
   GLfloat r, g, b;
@@ -213,8 +208,8 @@ void TOrvane::ApplyProjection() {
   // Height over width; a zero width (a minimised window) is taken like a zero
   // height: the frustum is flat, GL refuses it and the identity stays.
   const float aspect = width != 0 ? float(double(height) / width) : 0.0f;
-  glFrustum(-kFrustumHalfWidth, kFrustumHalfWidth, -kFrustumHalfWidth * aspect, kFrustumHalfWidth * aspect, kNearPlane,
-            kFarPlane);
+  glFrustum(-kFrustum.HalfWidth, kFrustum.HalfWidth, -kFrustum.HalfWidth * aspect, kFrustum.HalfWidth * aspect,
+            kFrustum.Near, kFrustum.Far);
   glMatrixMode(GL_MODELVIEW);  // not reset: each frame loads its own
   glEnable(GL_DEPTH_TEST);
   SetupLighting();
@@ -249,7 +244,7 @@ void TOrvane::RenderFrame() {
     // Before the camera: the room stays in eye coordinates.
     const GlColour room = GlColourOf(FNieruchomyPokoj_Kolor);
     glColor3f(room.r, room.g, room.b);
-    DrawRoom(kRoomHalfSize, kRoomDepth);
+    DrawRoom(kRoom.HalfSize, kRoom.Depth);
   }
   gluLookAt(0, 0, FR, 0, 0, 0, 0, 1, 0);
   if (ShowAxes) {
@@ -411,6 +406,15 @@ void TOrvane::ShowAbout() {
 
 // ---- mouse camera
 
+namespace {
+
+// A left drag turns by a degree each 5 pixels, a right drag pans by a unit
+// each 75 pixels.
+constexpr double kPixelsPerDegree = 5.0;
+constexpr double kPixelsPerUnit = 75.0;
+
+}  // namespace
+
 void TOrvane::HandleMouse(const TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOUSEMOVE: {
@@ -484,6 +488,16 @@ void TOrvane::ShowCameraStatus() {
 }
 
 // ---- free rotation
+
+namespace {
+
+// Each millisecond of a tick the scene turns by 0.01 degree for each pixel of
+// the speed (the last drag step), and the speed loses 0.01 pixel for each unit
+// of damping; below 0.01 in both axes it stops.
+constexpr double kTurnPerMsAndPixel = 0.01;
+constexpr double kStillSpeed = 0.01;
+
+}  // namespace
 
 void TOrvane::FreeRotationStep(TObject*) {
   // The configured interval, not the time that passed: the picture turns at
