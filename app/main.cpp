@@ -1,24 +1,8 @@
-// The program's entry: create the main form, run the loop, show what escapes.
-#include "demo/Unit1.h"  // through the include path, so a test can put its own form first
+// The program's entry: the demo form as the main form. The entry's main()
+// shows what escapes and ends the program with 1.
+#include "../demo/Unit1.h"
 #include "../platform/entry.h"
 
 using namespace orvane::platform;
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  try {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->Run();
-  } catch (Exception& E) {
-    Application->ShowException(&E);
-    return 1;  // a failed start must not report success
-  } catch (...) {
-    try {
-      throw Exception("");
-    } catch (Exception& E) {
-      Application->ShowException(&E);
-    }
-    return 1;
-  }
-  return 0;
-}
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunMainForm(Form1); }

@@ -29,7 +29,7 @@ DEMO = BENCH_BUILD / "bin" / "orvane-demo"
 FRAMES = BENCH_BUILD / "bin" / "orvane-frames"
 FLOOR = BENCH_BUILD / "bin" / "orvane-floor"
 XTEST = BENCH_BUILD / "bin" / "orvane-xtest"
-FIRST_SWAP = BENCH_BUILD / "lib" / "liborvane-first-swap.so"
+SWAP_PRELOAD = BENCH_BUILD / "lib" / "liborvane-swap-log.so"
 LOGS = BENCH_BUILD / "logs"
 
 # Where the pointer goes: the middle of the demo's window (outer frame at
@@ -197,7 +197,7 @@ def parse_line(text):
 
 
 class SwapLog:
-    """The preload's swap log (preload/swap_log.h), read while it is written."""
+    """The preload's swap log (tests/support/swap_log.h), read while it is written."""
 
     CAPACITY = 65536
     MAGIC = 0x676f6c7061777376
@@ -230,10 +230,10 @@ class Running:
         self.report.unlink(missing_ok=True)
         self.log_path = bench.scratch / f"swaps-{name}"
         self.log_path.unlink(missing_ok=True)
-        preload = ":".join(p for p in (str(FIRST_SWAP), os.environ.get("LD_PRELOAD", "")) if p)
-        extra = dict(LD_PRELOAD=preload, ORVANE_BENCH_FIRST_SWAP=str(self.report))
+        preload = ":".join(p for p in (str(SWAP_PRELOAD), os.environ.get("LD_PRELOAD", "")) if p)
+        extra = dict(LD_PRELOAD=preload, ORVANE_FIRST_SWAP=str(self.report))
         if swap_log:
-            extra["ORVANE_BENCH_SWAP_LOG"] = str(self.log_path)
+            extra["ORVANE_SWAP_LOG"] = str(self.log_path)
         env = bench.env(**extra)
         self.out = open(LOGS / f"{name}.log", "a")
         self.exec_ns = time.monotonic_ns()
@@ -591,7 +591,7 @@ def main():
     if not args.no_build:
         note(f"building the floor, the probes and the program in {BENCH_BUILD}")
         build_bench()
-    for path in (FLOOR, FIRST_SWAP, XTEST, FRAMES):
+    for path in (FLOOR, SWAP_PRELOAD, XTEST, FRAMES):
         if not path.exists():
             sys.exit(f"bench: {path} is missing; run without --no-build")
     demo_problem = None if os.access(demo, os.X_OK) else f"{demo} is missing"

@@ -6,9 +6,23 @@
 // rules, only what is written here. A new backend implements every pure
 // function below and registers itself in platform/backend_choice.cpp.
 //
+// What a new backend writes, in platform/NAME/ (platform/qt/ is one):
+// - a Backend, with an entry function that hands it back, named in
+//   backend_choice.cpp;
+// - a FormWindow, the native window, which turns the windowing system's
+//   events into WindowEvents::Deliver calls (one translation, in one file;
+//   keys through key_rules.h);
+// - a LoopTimer and a GlContext;
+// - an object library of its sources (platform/NAME/CMakeLists.txt, added
+//   from platform/CMakeLists.txt), listed among the library's parts in
+//   cmake/OrvaneLibrary.cmake.
+//
 // Threads: every call is made on the GUI thread, and a backend calls back
 // (WindowEvents, timer ticks, posted calls) on that thread only, from inside
 // Run, ProcessEvents or a message box's loop.
+//
+// Order: Initialize comes first and Shutdown last; only CreateTimer and the
+// timers' own calls may come before Initialize.
 #pragma once
 
 #include <functional>
@@ -18,6 +32,16 @@
 #include "win32.h"
 
 namespace orvane::platform {
+
+// Where a form's window goes: the form's stored bounds, which are the outer
+// frame, and its title (UTF-8).
+struct WindowPlacement {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  std::string Title;
+};
 
 // What a window tells its form, as the Win32 messages the view expects. The
 // portable half implements it; exceptions thrown by the form's handlers stay
@@ -34,19 +58,13 @@ public:
   // (signed delta in WParam's high word, 120 a notch, positive away from the
   // user; screen position in LParam).
   virtual void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+  // The form's bounds as they are now: the first show places the window by
+  // them, and so does the fit to the frame once the window manager tells it
+  // (a program may change them after the window was created).
+  virtual WindowPlacement Placement() const = 0;
 
 protected:
   ~WindowEvents() = default;
-};
-
-// Where a form's window goes when it is created: the stored bounds, which are
-// the outer frame, and its title (UTF-8).
-struct WindowPlacement {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  std::string Title;
 };
 
 enum class WindowState { Normal, Maximized, Minimized };
@@ -60,19 +78,20 @@ public:
   virtual ~FormWindow() = default;
 
   virtual void SetTitle(const std::string& Title) = 0;
-  // The client area, in device pixels; 0 before the native window exists.
+  // The client area as the window has it now, in device pixels.
   virtual int ClientWidth() const = 0;
   virtual int ClientHeight() const = 0;
   virtual bool Visible() const = 0;
   // Mapped and on screen: a frame drawn now can be presented.
   virtual bool Exposed() const = 0;
+  // Minimised wins over maximised (a maximised window minimised is Minimized).
   virtual WindowState State() const = 0;
   // SW_HIDE, SW_SHOWNORMAL, SW_RESTORE, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED,
   // SW_MINIMIZE, SW_SHOW: changes the show state. The first show maps the
-  // window at its placement, the frame included (asking the window manager
-  // for its frame beforehand where it can tell), and creates the native
-  // window if nothing has yet. A resize it causes is delivered before the
-  // call returns where the windowing system reports it synchronously.
+  // window at the events' Placement, the frame included (asking the window
+  // manager for its frame beforehand where it can tell), and creates the
+  // native window if nothing has yet. A resize it causes is delivered before
+  // the call returns where the windowing system reports it synchronously.
   virtual void Show(int Command) = 0;
   // A position on the screen to one in the client area, device pixels.
   virtual POINT ScreenToClient(POINT Screen) const = 0;
@@ -81,22 +100,29 @@ public:
   virtual void Post(std::function<void()> Call) = 0;
 };
 
+inline FormWindow* FormWindowOf(HWND Handle) { return static_cast<FormWindow*>(Handle); }
+
 // The pixel format the view asks for, as the backend needs it.
 struct PixelFormat {
   bool DoubleBuffer = true;
   bool Stereo = false;
   int RedBits = 8, GreenBits = 8, BlueBits = 8, AlphaBits = 0;
   int DepthBits = 16, StencilBits = 0;
+  bool operator==(const PixelFormat&) const = default;
 };
 
-class GlContext {
+// A rendering context is the HGLRC, as a window is the HWND. Destroying one
+// that is current leaves none current.
+struct HGLRC__ {};
+
+class GlContext : public HGLRC__ {
 public:
   virtual ~GlContext() = default;
 };
 
 // A periodic timer on the loop. Tick runs on the GUI thread about every
-// Interval milliseconds while started; a tick that comes due while the
-// previous one still runs is dropped.
+// Interval milliseconds while started (at 0, on each pass of the loop); a
+// tick that comes due while the previous one still runs is dropped.
 class LoopTimer {
 public:
   virtual ~LoopTimer() = default;
@@ -123,25 +149,30 @@ public:
   virtual int ScreenWidth() const = 0;
   virtual int ScreenHeight() const = 0;
 
-  // A hidden window for a form; Events receives its messages until the window
-  // is destroyed.
+  // A hidden window for a form, at At; Events receives its messages until the
+  // window is destroyed, none before this returns.
   virtual std::unique_ptr<FormWindow> CreateWindow(WindowEvents& Events, const WindowPlacement& At) = 0;
   // The window whose destruction by another client ends the program with one
-  // line and exit status 1; null before the program destroys it itself.
+  // line and exit status 1: named when the main form's window is created and
+  // again once Run has shown it; null before the program destroys it itself.
   virtual void WatchMainWindow(FormWindow* Window) = 0;
 
   // Handles events until Quit; no busy wait, no wake-up while idle. Returns
   // Quit's code.
   virtual int Run() = 0;
   // Ends Run, and any message box's loop open inside it, once the event being
-  // handled returns.
+  // handled returns. Called outside any loop, it ends no later Run.
   virtual void Quit(int ExitCode) = 0;
+  // PostQuitMessage: Quit on a later pass of the loop, after the events
+  // already waiting. Until then it stays pending, and ends the next loop that
+  // runs, a message box's too.
+  virtual void PostQuit(int ExitCode) = 0;
+  // Drops the PostQuit calls not yet carried out.
+  virtual void CancelQuit() = 0;
   // Handles the events that are waiting, then returns.
   virtual void ProcessEvents() = 0;
   // Whether a loop (Run or a message box) is running on the GUI thread.
   virtual bool InLoop() const = 0;
-  // Drops a Quit that was asked for and not yet carried out.
-  virtual void CancelQuit() = 0;
 
   virtual std::unique_ptr<LoopTimer> CreateTimer(std::function<void()> Tick) = 0;
 
@@ -165,13 +196,16 @@ public:
   // A context for a window whose format is set; null on failure.
   virtual std::unique_ptr<GlContext> CreateContext(FormWindow& Window) = 0;
   // Makes Context current on Window for the GUI thread; (null, null) leaves
-  // none current. False on failure, which changes nothing.
+  // none current, whoever's it was. False on failure, which changes nothing.
   virtual bool MakeCurrent(FormWindow* Window, GlContext* Context) = 0;
+  // The backend's own context current on the GUI thread; null when there is
+  // none, or when the current one is not the backend's (a toolkit's own).
   virtual GlContext* CurrentContext() const = 0;
-  // Presents the back buffer of the window whose context is current; a
-  // window that is not on screen presents nothing. Whatever the toolkit
-  // needs for the next frame (a make-current, on some) is done here too.
-  virtual void SwapBuffers(FormWindow& Window) = 0;
+  // Presents the back buffer of Window, whose context must be current on it
+  // (else false, and nothing happens); a window that is not on screen
+  // presents nothing. Whatever the toolkit needs for the next frame (a
+  // make-current, on some) is done here too.
+  virtual bool SwapBuffers(FormWindow& Window) = 0;
 };
 
 // The backend chosen when the application is initialised.

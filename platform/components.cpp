@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "classes.h"
-#include "fault_injection.h"
 
 namespace orvane::platform {
 
@@ -18,10 +17,5 @@ TComponent::~TComponent() {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) delete FComponents.back();
 }
-
-static SetupFault gFault = SetupFault::None;
-
-void InjectSetupFault(SetupFault Fault) { gFault = Fault; }
-bool SetupFaultIs(SetupFault Fault) { return gFault == Fault; }
 
 }  // namespace orvane::platform

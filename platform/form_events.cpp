@@ -1,5 +1,5 @@
-// The portable part of a form's base handling: its events, the close request
-// and the paint request, in window messages and platform calls only.
+// The events a form's base window procedure raises, from window messages and
+// platform calls only.
 #include "forms.h"
 
 namespace orvane::platform {
@@ -55,18 +55,22 @@ ButtonMessage ButtonOf(UINT msg) {
 
 }  // namespace
 
-// OnKeyDown is raised with the system commands, in the backend's part of the
-// base handling; the other events here.
+// A key handler may swallow the key by setting it to 0.
 void TForm::RaiseEvents(TMessage& Message) {
   switch (Message.Msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
     case WM_KEYUP:
-    case WM_SYSKEYUP:
-      if (KeyPreview && OnKeyUp) {
+    case WM_SYSKEYUP: {
+      const bool down = Message.Msg == WM_KEYDOWN || Message.Msg == WM_SYSKEYDOWN;
+      const TKeyEvent& handler = down ? OnKeyDown : OnKeyUp;
+      if (KeyPreview && handler) {
         WORD key = WORD(Message.WParam);
-        OnKeyUp(this, key, KeyShift());
+        handler(this, key, KeyShift());
         Message.WParam = key;
       }
       return;
+    }
     case WM_MOUSEMOVE:
       if (OnMouseMove)
         OnMouseMove(this, MouseShift(Message.WParam), PointerX(Message.LParam), PointerY(Message.LParam));
@@ -95,36 +99,6 @@ void TForm::RaiseEvents(TMessage& Message) {
   TShiftState shift = MouseShift(Message.WParam);
   if (button.Double) shift << ssDouble;
   handler(this, button.Button, shift, PointerX(Message.LParam), PointerY(Message.LParam));
-}
-
-// A form other than the main one ends when it is closed, unless OnClose keeps
-// it (caNone), hides it (caHide) or minimises it (caMinimize).
-void TForm::Close() {
-  const bool main = Application && Application->MainForm() == this;
-  TCloseAction action = main ? caHide : caFree;
-  if (OnClose) OnClose(this, action);
-  if (action == caNone) return;
-  if (main) {
-    Application->Terminate();
-    return;
-  }
-  switch (action) {
-    case caHide:
-      if (HandleAllocated()) ShowWindow(GetHandle(), SW_HIDE);
-      break;
-    case caMinimize:
-      ShowWindow(GetHandle(), SW_MINIMIZE);
-      break;
-    case caFree:
-      Release();
-      break;
-    case caNone:
-      break;
-  }
-}
-
-void TForm::Invalidate() {
-  if (HandleAllocated()) InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
 }  // namespace orvane::platform

@@ -68,14 +68,15 @@ struct TFormResource {
   int TextHeight;
 };
 
-class FormWindow;
+class FormLink;
 
 class ORVANE_API TForm : public TComponent {
 public:
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
 
-  // The window's handle; the first request creates the window, hidden.
+  // The window's handle: the HWND is the form's window itself (a FormWindow of
+  // the windowing backend). The first request creates the window, hidden.
   HWND GetHandle();
   bool HandleAllocated() const { return FWindow != nullptr; }
 
@@ -143,10 +144,10 @@ private:
   void RaiseEvents(TMessage& Message);
 
   friend class TApplication;
-  friend class FormWindow;
 
   String FCaption;
-  std::unique_ptr<FormWindow> FWindow;
+  // The window with what ties it to this form (platform/form_link.h).
+  std::unique_ptr<FormLink> FWindow;
 };
 
 class ORVANE_API TApplication : public TComponent {

@@ -1,6 +1,7 @@
 // Windows-style handles, messages and calls: the window's device context,
 // pixel format and rendering context, buffer swaps, show states, message boxes.
-// The view speaks in these terms; the layer implements them on Qt.
+// The view speaks in these terms; the layer implements them over a windowing
+// backend.
 #pragma once
 
 #include <cstdint>

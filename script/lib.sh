@@ -1,4 +1,4 @@
-# Shared by script/run, script/test and script/package.
+# Shared by script/run, script/test, script/package and bench/run.
 
 # The Debian packages that building and running need (qt6-wayland: Qt's
 # platform plugin for a Wayland session).
@@ -16,6 +16,9 @@ ORVANE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox icewm fl
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)
+# What bench/run needs beyond the build: the harness (python3), the floor and
+# the C tools (gcc, XTest, GLX) and an X server.
+ORVANE_BENCH_PACKAGES=(python3 gcc libxtst-dev libglx-dev xvfb)
 
 # Installs the packages that are missing; as another user than root, names
 # them and stops.

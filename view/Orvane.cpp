@@ -18,6 +18,22 @@ namespace {
 
 String TextOf(const GLubyte* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
+// The free rotation's tick (FreeRotationStep).
+constexpr unsigned kFreeRotationIntervalMs = 10;
+
+// The frustum: the near plane 0.3 away with a half-width of 0.1 (its height
+// by the client area's aspect), the far plane 100 away.
+struct FrustumShape {
+  double HalfWidth, Near, Far;
+};
+constexpr FrustumShape kFrustum{0.1, 0.3, 100.0};
+
+// The room fixed to the camera: walls 3 from the axis, 24.9 deep.
+struct RoomShape {
+  float HalfSize, Depth;
+};
+constexpr RoomShape kRoom{3.0f, 24.9f};
+
 struct GlColour {
   GLfloat r, g, b;
 };
@@ -82,7 +98,7 @@ void TOrvane::Construct() {
   TForm::Construct();
   FTimer = new TTimer(this);
   FTimer->SetEnabled(false);
-  FTimer->SetInterval(10);
+  FTimer->SetInterval(kFreeRotationIntervalMs);
   FTimer->SetOnTimer([this](TObject* Sender) { FreeRotationStep(Sender); });
 
   FDeviceContext = GetDC(GetHandle());
@@ -192,7 +208,8 @@ void TOrvane::ApplyProjection() {
   // Height over width; a zero width (a minimised window) is taken like a zero
   // height: the frustum is flat, GL refuses it and the identity stays.
   const float aspect = width != 0 ? float(double(height) / width) : 0.0f;
-  glFrustum(-0.1, 0.1, -0.1 * aspect, 0.1 * aspect, 0.3, 100.0);
+  glFrustum(-kFrustum.HalfWidth, kFrustum.HalfWidth, -kFrustum.HalfWidth * aspect, kFrustum.HalfWidth * aspect,
+            kFrustum.Near, kFrustum.Far);
   glMatrixMode(GL_MODELVIEW);  // not reset: each frame loads its own
   glEnable(GL_DEPTH_TEST);
   SetupLighting();
@@ -227,7 +244,7 @@ void TOrvane::RenderFrame() {
     // Before the camera: the room stays in eye coordinates.
     const GlColour room = GlColourOf(FNieruchomyPokoj_Kolor);
     glColor3f(room.r, room.g, room.b);
-    DrawRoom(3.0f, 24.9f);
+    DrawRoom(kRoom.HalfSize, kRoom.Depth);
   }
   gluLookAt(0, 0, FR, 0, 0, 0, 0, 1, 0);
   if (ShowAxes) {
@@ -345,6 +362,8 @@ void TOrvane::WndProc(TMessage& Message) {
   MakeContextCurrent();  // for the events and the derived form's handlers too
   TForm::WndProc(Message);
   switch (Message.Msg) {
+    // WM_SIZING, a resize in progress, is Windows' own: nothing sends it on X11
+    // (nor on Wayland), where a resize arrives as WM_SIZE alone.
     case WM_SIZE:
     case WM_SIZING:
       ApplyProjection();
@@ -387,6 +406,15 @@ void TOrvane::ShowAbout() {
 
 // ---- mouse camera
 
+namespace {
+
+// A left drag turns by a degree each 5 pixels, a right drag pans by a unit
+// each 75 pixels.
+constexpr double kPixelsPerDegree = 5.0;
+constexpr double kPixelsPerUnit = 75.0;
+
+}  // namespace
+
 void TOrvane::HandleMouse(const TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOUSEMOVE: {
@@ -395,8 +423,8 @@ void TOrvane::HandleMouse(const TMessage& Message) {
       const int dx = x - FMouseDownX;
       const int dy = y - FMouseDownY;
       if (Message.WParam == MK_LBUTTON) {
-        FDragPhi = float(dx / 5.0);
-        FDragTheta = float(dy / 5.0);
+        FDragPhi = float(dx / kPixelsPerDegree);
+        FDragTheta = float(dy / kPixelsPerDegree);
         FMouseSpeedX = float(x - FLastMouseX);
         FMouseSpeedY = float(y - FLastMouseY);
         FLastMouseX = x;
@@ -404,8 +432,8 @@ void TOrvane::HandleMouse(const TMessage& Message) {
         if (ShowStatus) ShowCameraStatus();
         RenderFrame();
       } else if (Message.WParam == MK_RBUTTON) {
-        FDragX = float(dx / 75.0);
-        FDragY = float(-dy / 75.0);
+        FDragX = float(dx / kPixelsPerUnit);
+        FDragY = float(-dy / kPixelsPerUnit);
         if (ShowStatus) ShowCameraStatus();
         RenderFrame();
       }
@@ -461,23 +489,33 @@ void TOrvane::ShowCameraStatus() {
 
 // ---- free rotation
 
+namespace {
+
+// Each millisecond of a tick the scene turns by 0.01 degree for each pixel of
+// the speed (the last drag step), and the speed loses 0.01 pixel for each unit
+// of damping; below 0.01 in both axes it stops.
+constexpr double kTurnPerMsAndPixel = 0.01;
+constexpr double kStillSpeed = 0.01;
+
+}  // namespace
+
 void TOrvane::FreeRotationStep(TObject*) {
   // The configured interval, not the time that passed: the picture turns at
   // the rate the ticks really come.
   const double interval = FTimer->Interval();
   const double damping = FSwobodneObrotyWygaszanie;
-  FPhi = DropWholeTurnsPastLimit(float(FPhi + interval * FMouseSpeedX * 0.01));
-  FTheta = DropWholeTurnsPastLimit(float(FTheta + interval * FMouseSpeedY * 0.01));
+  FPhi = DropWholeTurnsPastLimit(float(FPhi + interval * FMouseSpeedX * kTurnPerMsAndPixel));
+  FTheta = DropWholeTurnsPastLimit(float(FTheta + interval * FMouseSpeedY * kTurnPerMsAndPixel));
   RenderFrame();
   if (!(damping > 0)) return;
-  float dX = float(Sign(FMouseSpeedX) * damping * interval * 0.01);
-  float dY = float(Sign(FMouseSpeedY) * damping * interval * 0.01);
+  float dX = float(Sign(FMouseSpeedX) * damping * interval * kTurnPerMsAndPixel);
+  float dY = float(Sign(FMouseSpeedY) * damping * interval * kTurnPerMsAndPixel);
   // Never past zero: the last decrement takes a speed to 0 exactly.
   if (std::fabs(FMouseSpeedX) < std::fabs(dX)) dX = FMouseSpeedX;
   if (std::fabs(FMouseSpeedY) < std::fabs(dY)) dY = FMouseSpeedY;
   FMouseSpeedX -= dX;
   FMouseSpeedY -= dY;
-  if (std::fabs(double(FMouseSpeedX)) < 0.01 && std::fabs(double(FMouseSpeedY)) < 0.01) {
+  if (std::fabs(double(FMouseSpeedX)) < kStillSpeed && std::fabs(double(FMouseSpeedY)) < kStillSpeed) {
     FMouseSpeedX = 0;
     FMouseSpeedY = 0;
     FTimer->SetEnabled(false);

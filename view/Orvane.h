@@ -21,9 +21,10 @@ public:
   explicit TOrvane(TComponent* AOwner);
   ~TOrvane() override;
 
-  // Published properties. Reading any, or writing one without a setter of its
-  // own, touches only the field; KolorTla, NatezenieSwiatlaOtoczenia and Mgla
-  // draw a frame when written.
+  // Published properties. Reading one reads its field, but Mgla, which is the
+  // context's GL_FOG switch. Writing one without a setter of its own sets the
+  // field alone, and the change shows in the next frame; KolorTla,
+  // NatezenieSwiatlaOtoczenia and Mgla draw a frame when written.
   bool GetObslugaMyszy() const { return FObslugaMyszy; }  // mouse drives the camera
   void SetObslugaMyszy(bool Value) { FObslugaMyszy = Value; }
   TColor GetKolorTla() const { return FKolorTla; }  // background colour
@@ -43,7 +44,9 @@ public:
   float GetSwobodneObrotyWygaszanie() const { return FSwobodneObrotyWygaszanie; }  // its damping
   void SetSwobodneObrotyWygaszanie(float Value) { FSwobodneObrotyWygaszanie = Value; }
 
-  // Draws one whole frame and shows it. Every change that is visible calls it.
+  // Draws one whole frame and shows it. Called on a resize or a paint, on each
+  // drag step, wheel step and free-rotation tick, and by the setters of
+  // KolorTla, NatezenieSwiatlaOtoczenia and Mgla; not by the other setters.
   virtual void RenderFrame();
 
   // Draws one frame and writes the client area, the pixels the window shows,
@@ -58,6 +61,10 @@ public:
   bool HasRenderingContext() const { return FContextReady; }
 
 protected:
+  // ---- What a derived form may use: the hooks, the view's steps, and, among
+  // the state below, the camera (FR, FPhi, FTheta, FX, FY) and the ShowStatus
+  // and ShowAxes switches.
+
   // The scene, in model coordinates; called once per frame with the camera and
   // model transform on the model-view matrix.
   virtual void DrawScene() = 0;
@@ -66,7 +73,8 @@ protected:
   // Light model, colour material, blending and fog parameters; calls SetupLights.
   virtual void SetupLighting();
   // The derived form's light sources. Their positions are transformed by the
-  // model-view matrix of the last frame drawn.
+  // model-view matrix of that moment: the identity on the first run, in the
+  // view's set-up, and afterwards what the last frame drawn left.
   virtual void SetupLights() {}
 
   void Construct() override;
@@ -86,27 +94,31 @@ protected:
   void ShowCameraStatus();
   void FreeRotationStep(TObject* Sender);
 
-  // View state: angles in degrees, distances and pans in scene units, pointer
-  // positions in device pixels of the client area. The F...Drag... values
-  // belong to the drag in progress and are folded in on release.
+  // ---- The view's state, in the order of the object's layout, which programs
+  // derived from the view are built against. Angles in degrees, distances and
+  // pans in scene units, pointer positions in device pixels of the client
+  // area. The members not marked for a derived form are the camera's
+  // internals (the press point, the drag in progress, folded in on release,
+  // the pointer's last step and the free rotation's timer), the window state,
+  // the handles and the fields behind the properties.
   HDC FDeviceContext = nullptr;
   HGLRC FRenderingContext = nullptr;
   TColor FKolorTla = clBlack;
   bool FObslugaMyszy = true;
   int FMouseDownX = 0;
   int FMouseDownY = 0;
-  float FPhi = 0;
-  float FTheta = 0;
-  float FR = 10;
+  float FPhi = 0;    // derived form: the committed turn about y
+  float FTheta = 0;  // derived form: the committed turn about x
+  float FR = 10;     // derived form: the eye's distance from the origin
   float FDragPhi = 0;
   float FDragTheta = 0;
-  float FX = 0;
-  float FY = 0;
+  float FX = 0;  // derived form: the committed pan
+  float FY = 0;  // derived form: the committed pan
   float FDragX = 0;
   float FDragY = 0;
   int FLastMouseX = 0;
   int FLastMouseY = 0;
-  float FMouseSpeedX = 0;
+  float FMouseSpeedX = 0;  // the last step, and the free rotation's speed
   float FMouseSpeedY = 0;
   bool FSwobodneObroty = true;
   TTimer* FTimer = nullptr;
@@ -116,7 +128,8 @@ protected:
   bool FNieruchomyPokoj = false;
   TColor FNieruchomyPokoj_Kolor = clBlue;
   bool FTeksturowanie = true;
-  // Status texts in the caption, and the world and model axes in each frame.
+  // Derived form: status texts in the caption, and the world and model axes
+  // in each frame.
   bool ShowStatus = false;
   bool ShowAxes = false;
 

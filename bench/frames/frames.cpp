@@ -10,10 +10,10 @@
 // frames, after N/2 and after N; pending events are then handled after every 1,000th
 // frame, as the floor drains its queue.
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "../frame_timing.h"
 #include "demo/Unit1.h"
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
 
   // Pending events are handled as the program's loop would, never inside a
   // timed frame.
-  orvane::bench::TimeFrames(frames, rss_at, [&] { form->RenderFrame(); }, [] { Application->ProcessMessages(); });
+  orvane::bench::TimeFrames(
+      frames, rss_at, [&] { form->RenderFrame(); }, [] { Application->ProcessMessages(); });
   return 0;
 }

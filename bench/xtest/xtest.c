@@ -1,5 +1,5 @@
 /* orvane-xtest: pointer input through the X test extension, timed against the
- * swap log the preload keeps (preload/swap_log.h).
+ * swap log the preload keeps (tests/support/swap_log.h).
  *
  *   orvane-xtest LOG flood X Y N       press button 1 at (X, Y), send N motion
  *                                      events back to back, wait for the frames
@@ -17,201 +17,170 @@
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "swap_log.h"
 
-static int64_t now_ns(void)
-{
-    struct timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
+static int64_t now_ns(void) {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return (int64_t)ts.tv_sec * 1000000000 + ts.tv_nsec;
 }
 
-static void sleep_ms(double ms)
-{
-    struct timespec ts = {(time_t)(ms / 1000), (long)((ms - (time_t)(ms / 1000) * 1000) * 1e6)};
-    nanosleep(&ts, NULL);
+static void sleep_ms(double ms) {
+  struct timespec ts = {(time_t)(ms / 1000), (long)((ms - (time_t)(ms / 1000) * 1000) * 1e6)};
+  nanosleep(&ts, NULL);
 }
 
-static void die(const char *what)
-{
-    fprintf(stderr, "orvane-xtest: %s\n", what);
-    exit(1);
+static void die(const char* what) {
+  fprintf(stderr, "orvane-xtest: %s\n", what);
+  exit(1);
 }
 
-static const struct swap_log *open_log(const char *path)
-{
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        die("cannot open the swap log");
-    const struct swap_log *log = mmap(NULL, sizeof *log, PROT_READ, MAP_SHARED, fd, 0);
-    close(fd);
-    if (log == MAP_FAILED || log->magic != SWAP_LOG_MAGIC)
-        die("not a swap log");
-    return log;
-}
-
-static uint64_t swaps(const struct swap_log *log)
-{
-    return __atomic_load_n(&log->count, __ATOMIC_ACQUIRE);
-}
-
-static int64_t stamp(const struct swap_log *log, uint64_t i)
-{
-    return log->ns[i % SWAP_LOG_CAPACITY];
+static const struct swap_log* open_log(const char* path) {
+  const struct swap_log* log = swap_log_open(path);
+  if (!log) die("no swap log there");
+  return log;
 }
 
 /* Waits until no swap has come for quiet_ms; returns the count then. */
-static uint64_t wait_quiet(const struct swap_log *log, double quiet_ms, double limit_ms)
-{
-    const int64_t start = now_ns();
-    uint64_t n = swaps(log);
-    int64_t last_change = now_ns();
-    while ((now_ns() - last_change) / 1e6 < quiet_ms && (now_ns() - start) / 1e6 < limit_ms) {
-        sleep_ms(1);
-        const uint64_t m = swaps(log);
-        if (m != n) {
-            n = m;
-            last_change = now_ns();
-        }
+static uint64_t wait_quiet(const struct swap_log* log, double quiet_ms, double limit_ms) {
+  const int64_t start = now_ns();
+  uint64_t n = swap_log_count(log);
+  int64_t last_change = now_ns();
+  while ((now_ns() - last_change) / 1e6 < quiet_ms && (now_ns() - start) / 1e6 < limit_ms) {
+    sleep_ms(1);
+    const uint64_t m = swap_log_count(log);
+    if (m != n) {
+      n = m;
+      last_change = now_ns();
     }
-    return n;
+  }
+  return n;
 }
 
-static void press_at(Display *dpy, int x, int y)
-{
-    XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
-    XSync(dpy, False);
-    sleep_ms(50);
-    XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
-    XSync(dpy, False);
-    sleep_ms(100);
+static void press_at(Display* dpy, int x, int y) {
+  XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+  XSync(dpy, False);
+  sleep_ms(50);
+  XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+  XSync(dpy, False);
+  sleep_ms(100);
 }
 
-static int compare_i64(const void *a, const void *b)
-{
-    const int64_t x = *(const int64_t *)a, y = *(const int64_t *)b;
-    return (x > y) - (x < y);
+static int compare_i64(const void* a, const void* b) {
+  const int64_t x = *(const int64_t*)a, y = *(const int64_t*)b;
+  return (x > y) - (x < y);
 }
 
-static void flood(Display *dpy, const struct swap_log *log, int x, int y, int n)
-{
-    press_at(dpy, x, y);
-    wait_quiet(log, 200, 5000);
-    const uint64_t before = swaps(log);
+static void flood(Display* dpy, const struct swap_log* log, int x, int y, int n) {
+  press_at(dpy, x, y);
+  wait_quiet(log, 200, 5000);
+  const uint64_t before = swap_log_count(log);
+  const int64_t t0 = now_ns();
+  for (int i = 1; i <= n; ++i) {
+    /* A walk over a 300 x 200 box: every event a new position. */
+    const int dx = (i * 7) % 300 - 150, dy = (i * 3) % 200 - 100;
+    XTestFakeMotionEvent(dpy, -1, x + dx, y + dy, CurrentTime);
+  }
+  XSync(dpy, False); /* the server has taken every event */
+  const int64_t last_event = now_ns();
+  const uint64_t at_last_event = swap_log_count(log);
+  const uint64_t after = wait_quiet(log, 500, 30000);
+  if (after == before) die("no frame during the flood");
+  const int64_t last_swap = swap_log_stamp(log, after - 1);
+
+  /* Frame time: the median gap between swaps while the flood was drawing. */
+  const uint64_t frames = after - before;
+  double frame_ms = 0;
+  if (frames >= 2) {
+    int64_t* gaps = malloc(sizeof *gaps * (frames - 1));
+    for (uint64_t i = before + 1; i < after; ++i)
+      gaps[i - before - 1] = swap_log_stamp(log, i) - swap_log_stamp(log, i - 1);
+    qsort(gaps, frames - 1, sizeof *gaps, compare_i64);
+    frame_ms = gaps[(frames - 1) / 2] / 1e6;
+    free(gaps);
+  }
+  printf(
+      "events %d send_ms %.3f frames %llu frames_after_last_event %llu "
+      "last_frame_after_last_event_ms %.3f frame_ms %.3f\n",
+      n, (last_event - t0) / 1e6, (unsigned long long)frames, (unsigned long long)(after - at_last_event),
+      (last_swap - last_event) / 1e6, frame_ms);
+}
+
+static void latency(Display* dpy, const struct swap_log* log, int x, int y, int n, double gap_ms) {
+  press_at(dpy, x, y);
+  wait_quiet(log, 200, 5000);
+  int64_t* delays = malloc(sizeof *delays * n);
+  int got = 0, missed = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t before = swap_log_count(log);
     const int64_t t0 = now_ns();
-    for (int i = 1; i <= n; ++i) {
-        /* A walk over a 300 x 200 box: every event a new position. */
-        const int dx = (i * 7) % 300 - 150, dy = (i * 3) % 200 - 100;
-        XTestFakeMotionEvent(dpy, -1, x + dx, y + dy, CurrentTime);
+    XTestFakeMotionEvent(dpy, -1, x + 10 + (i % 2) * 10, y + (i % 3) * 5, CurrentTime);
+    XFlush(dpy);
+    while (swap_log_count(log) == before && (now_ns() - t0) < 1000000000LL)
+      ; /* spin: a sleep would add its own wake-up delay */
+    if (swap_log_count(log) == before) {
+      ++missed;
+    } else {
+      delays[got++] = swap_log_stamp(log, before) - t0;
     }
-    XSync(dpy, False); /* the server has taken every event */
-    const int64_t last_event = now_ns();
-    const uint64_t at_last_event = swaps(log);
-    const uint64_t after = wait_quiet(log, 500, 30000);
-    if (after == before)
-        die("no frame during the flood");
-    const int64_t last_swap = stamp(log, after - 1);
-
-    /* Frame time: the median gap between swaps while the flood was drawing. */
-    const uint64_t frames = after - before;
-    double frame_ms = 0;
-    if (frames >= 2) {
-        int64_t *gaps = malloc(sizeof *gaps * (frames - 1));
-        for (uint64_t i = before + 1; i < after; ++i)
-            gaps[i - before - 1] = stamp(log, i) - stamp(log, i - 1);
-        qsort(gaps, frames - 1, sizeof *gaps, compare_i64);
-        frame_ms = gaps[(frames - 1) / 2] / 1e6;
-        free(gaps);
-    }
-    printf("events %d send_ms %.3f frames %llu frames_after_last_event %llu "
-           "last_frame_after_last_event_ms %.3f frame_ms %.3f\n",
-           n, (last_event - t0) / 1e6, (unsigned long long)frames,
-           (unsigned long long)(after - at_last_event), (last_swap - last_event) / 1e6, frame_ms);
+    wait_quiet(log, gap_ms, 2000);
+  }
+  qsort(delays, got, sizeof *delays, compare_i64);
+  printf("moves %d frames %d missed %d", n, got, missed);
+  if (got) {
+    const int p95 = (int)((got - 1) * 0.95 + 0.5);
+    printf(" median_ms %.3f p95_ms %.3f min_ms %.3f max_ms %.3f", delays[(got - 1) / 2] / 1e6, delays[p95] / 1e6,
+           delays[0] / 1e6, delays[got - 1] / 1e6);
+    printf(" all_ms");
+    for (int i = 0; i < got; ++i) printf(" %.3f", delays[i] / 1e6);
+  }
+  printf("\n");
+  free(delays);
 }
 
-static void latency(Display *dpy, const struct swap_log *log, int x, int y, int n, double gap_ms)
-{
-    press_at(dpy, x, y);
-    wait_quiet(log, 200, 5000);
-    int64_t *delays = malloc(sizeof *delays * n);
-    int got = 0, missed = 0;
-    for (int i = 0; i < n; ++i) {
-        const uint64_t before = swaps(log);
-        const int64_t t0 = now_ns();
-        XTestFakeMotionEvent(dpy, -1, x + 10 + (i % 2) * 10, y + (i % 3) * 5, CurrentTime);
-        XFlush(dpy);
-        while (swaps(log) == before && (now_ns() - t0) < 1000000000LL)
-            ; /* spin: a sleep would add its own wake-up delay */
-        if (swaps(log) == before) {
-            ++missed;
-        } else {
-            delays[got++] = stamp(log, before) - t0;
-        }
-        wait_quiet(log, gap_ms, 2000);
-    }
-    qsort(delays, got, sizeof *delays, compare_i64);
-    printf("moves %d frames %d missed %d", n, got, missed);
-    if (got) {
-        const int p95 = (int)((got - 1) * 0.95 + 0.5);
-        printf(" median_ms %.3f p95_ms %.3f min_ms %.3f max_ms %.3f", delays[(got - 1) / 2] / 1e6,
-               delays[p95] / 1e6, delays[0] / 1e6, delays[got - 1] / 1e6);
-        printf(" all_ms");
-        for (int i = 0; i < got; ++i)
-            printf(" %.3f", delays[i] / 1e6);
-    }
-    printf("\n");
-    free(delays);
-}
-
-static void flick(Display *dpy, int x, int y)
-{
-    press_at(dpy, x, y);
-    for (int i = 1; i <= 10; ++i) {
-        XTestFakeMotionEvent(dpy, -1, x + 5 * i, y + 2 * i, CurrentTime);
-        XSync(dpy, False);
-        sleep_ms(15);
-    }
-    XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+static void flick(Display* dpy, int x, int y) {
+  press_at(dpy, x, y);
+  for (int i = 1; i <= 10; ++i) {
+    XTestFakeMotionEvent(dpy, -1, x + 5 * i, y + 2 * i, CurrentTime);
     XSync(dpy, False);
-    printf("flicked 1\n");
+    sleep_ms(15);
+  }
+  XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+  XSync(dpy, False);
+  printf("flicked 1\n");
 }
 
-int main(int argc, char **argv)
-{
-    if (argc < 5) {
-        fprintf(stderr, "usage: %s LOG flood X Y N | LOG latency X Y N MS | - flick X Y\n", argv[0]);
-        return 2;
-    }
-    Display *dpy = XOpenDisplay(NULL);
-    if (!dpy)
-        die("cannot open the X display");
-    int ev, err, major, minor;
-    if (!XTestQueryExtension(dpy, &ev, &err, &major, &minor))
-        die("no XTEST on the display");
-    const char *cmd = argv[2];
-    const int x = atoi(argv[3]), y = atoi(argv[4]);
-    if (strcmp(cmd, "flood") == 0 && argc == 6)
-        flood(dpy, open_log(argv[1]), x, y, atoi(argv[5]));
-    else if (strcmp(cmd, "latency") == 0 && argc == 7)
-        latency(dpy, open_log(argv[1]), x, y, atoi(argv[5]), atof(argv[6]));
-    else if (strcmp(cmd, "flick") == 0 && argc == 5)
-        flick(dpy, x, y);
-    else
-        die("bad arguments");
-    if (strcmp(cmd, "flick") != 0) {
-        XTestFakeButtonEvent(dpy, 1, False, CurrentTime); /* no button left held for the next run */
-        XSync(dpy, False);
-    }
-    fflush(stdout);
-    XCloseDisplay(dpy);
-    return 0;
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    fprintf(stderr, "usage: %s LOG flood X Y N | LOG latency X Y N MS | - flick X Y\n", argv[0]);
+    return 2;
+  }
+  Display* dpy = XOpenDisplay(NULL);
+  if (!dpy) die("cannot open the X display");
+  int ev, err, major, minor;
+  if (!XTestQueryExtension(dpy, &ev, &err, &major, &minor)) die("no XTEST on the display");
+  const char* cmd = argv[2];
+  const int x = atoi(argv[3]), y = atoi(argv[4]);
+  if (strcmp(cmd, "flood") == 0 && argc == 6)
+    flood(dpy, open_log(argv[1]), x, y, atoi(argv[5]));
+  else if (strcmp(cmd, "latency") == 0 && argc == 7)
+    latency(dpy, open_log(argv[1]), x, y, atoi(argv[5]), atof(argv[6]));
+  else if (strcmp(cmd, "flick") == 0 && argc == 5)
+    flick(dpy, x, y);
+  else
+    die("bad arguments");
+  if (strcmp(cmd, "flick") != 0) {
+    XTestFakeButtonEvent(dpy, 1, False, CurrentTime); /* no button left held for the next run */
+    XSync(dpy, False);
+  }
+  fflush(stdout);
+  XCloseDisplay(dpy);
+  return 0;
 }

@@ -101,14 +101,5 @@ private:
 
 TCubeForm* CubeForm = nullptr;
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  try {
-    Application->Initialize();
-    Application->CreateForm(CubeForm);
-    Application->Run();
-  } catch (Exception& E) {
-    Application->ShowException(&E);
-    return 1;
-  }
-  return 0;
-}
+// The entry's main() shows what escapes and ends the program with 1.
+int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return RunMainForm(CubeForm); }

@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QThread>
-#include <QTimer>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,24 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "../dialogs.h"
 #include "accessibility.h"
 #include "form_window.h"
+#include "qt_backend.h"
 #include "x11_watch.h"
 
 namespace orvane::platform {
-
-TApplication* Application = new TApplication;
-static TScreen gScreen;
-TScreen* Screen = &gScreen;
 
 namespace {
 
 // Never destroyed by a static destructor: Qt calls exit() from inside the loop
 // when the X connection breaks, and tearing the application down under its
-// live windows there crashes. TApplication's destructor frees it.
+// live windows there crashes. Shutdown frees it.
 std::unique_ptr<QApplication>& gQt = *new std::unique_ptr<QApplication>;
-std::exception_ptr gDeferred;
 
 struct StartupMessage {
   QtMsgType Type;
@@ -105,24 +99,13 @@ std::optional<std::string> UnusableScale() {
 
 }  // namespace
 
-void DeferException(std::exception_ptr Error) {
-  if (!gDeferred) gDeferred = Error;
-  QCoreApplication::exit(1);
+// The backend's entry (platform/backend_choice.cpp).
+Backend& TheQtBackend() {
+  static QtBackend backend;
+  return backend;
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication() {
-  // The forms hold windows and contexts of the Qt application: they go first.
-  orvane::platform::WatchMainWindow(nullptr);
-  FMainForm = nullptr;
-  DestroyComponents();
-  gQt.reset();
-}
-
-void TApplication::Initialize() {
-  if (FInitialized) return;
-  FInitialized = true;
+void QtBackend::Initialize() {
   // The program takes no options: Qt sees the program's name only.
   static int argc = 1;
   static char* argv[] = {program_invocation_short_name, nullptr};
@@ -148,69 +131,44 @@ void TApplication::Initialize() {
   QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
-void TApplication::AddForm(TForm* Form) {
-  if (!FMainForm) FMainForm = Form;
-}
+void QtBackend::Shutdown() { gQt.reset(); }
 
-void TApplication::RemoveForm(TForm* Form) {
-  if (FMainForm != Form) return;
-  orvane::platform::WatchMainWindow(nullptr);  // its window goes next, by the program's own hand
-  FMainForm = nullptr;
-}
+std::string QtBackend::ApplicationName() const { return QGuiApplication::applicationDisplayName().toStdString(); }
 
-void TApplication::Run() {
-  if (FMainForm) {
-    orvane::platform::HoldAccessibilityRoot();
-    FMainForm->Show();
-    orvane::platform::WatchMainWindow(orvane::platform::FormWindow::FromHandle(FMainForm->GetHandle()));
-    if (!FTerminated && !gDeferred) QApplication::exec();
-  }
-  if (std::exception_ptr error = std::exchange(gDeferred, nullptr)) std::rethrow_exception(error);
-}
-
-void TApplication::Terminate() {
-  FTerminated = true;
-  QCoreApplication::exit(0);
-}
-
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
-
-String TApplication::Title() const {
-  return gQt ? QGuiApplication::applicationDisplayName().toStdString() : String(program_invocation_short_name);
-}
-
-void TApplication::ShowException(const Exception* E) {
-  const String text = E ? E->Message() : String();
-  std::fprintf(stderr, "%s: %s\n", Title().c_str(), text.empty() ? "an exception ended the program" : text.c_str());
-  if (!gQt) return;
-  if (QThread::currentThread()->loopLevel() > 0) {  // called from inside a loop
-    MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
-    return;
-  }
-  // By now a quit is pending (the destroyed form's quit message) or the loop
-  // was told to exit, and either closes a box at once. Drop the pending one and
-  // show the box from a fresh loop, which starts with no quit asked for.
-  QCoreApplication::removePostedEvents(gQt.get(), QEvent::MetaCall);
-  QTimer::singleShot(0, gQt.get(), [&] {
-    MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
-    QCoreApplication::exit(0);
-  });
-  QApplication::exec();
-}
-
-int TScreen::Width() const {
+int QtBackend::ScreenWidth() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? int(std::lround(screen->geometry().width() * screen->devicePixelRatio())) : 0;
 }
 
-int TScreen::Height() const {
+int QtBackend::ScreenHeight() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? int(std::lround(screen->geometry().height() * screen->devicePixelRatio())) : 0;
 }
 
-void PostQuitMessage(int ExitCode) {
+void QtBackend::WatchMainWindow(FormWindow* Window) {
+  orvane::platform::WatchMainWindow(Window ? QtFormWindow::Of(Window) : nullptr);
+}
+
+int QtBackend::Run() {
+  // Qt hands the application to the accessibility bridge as its loop starts.
+  orvane::platform::HoldAccessibilityRoot();
+  return QApplication::exec();
+}
+
+void QtBackend::Quit(int ExitCode) { QCoreApplication::exit(ExitCode); }
+
+// Queued on the application, where CancelQuit finds it.
+void QtBackend::PostQuit(int ExitCode) {
   if (QCoreApplication* app = QCoreApplication::instance())
     QMetaObject::invokeMethod(app, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
 }
+
+// Qt keeps a quit asked for outside a loop until its next QApplication::exec,
+// which drops it, and ends every box's loop before that.
+void QtBackend::CancelQuit() { QCoreApplication::removePostedEvents(gQt.get(), QEvent::MetaCall); }
+
+void QtBackend::ProcessEvents() { QCoreApplication::processEvents(); }
+
+bool QtBackend::InLoop() const { return QThread::currentThread()->loopLevel() > 0; }
 
 }  // namespace orvane::platform

@@ -1,62 +1,48 @@
-// The Qt window behind a form. It owns the form's device context and turns the
-// Qt events it receives into the form's window messages.
+// A form's window on Qt: a QWindow that is the form's FormWindow (its HWND),
+// and turns the Qt events it receives into the form's window messages.
 #pragma once
 
-#include <QSurfaceFormat>
 #include <QWindow>
 
-#include "../forms.h"
-#include "../win32.h"
+#include "../backend.h"
 #include "frame_extents.h"
 
 namespace orvane::platform {
 
-class FormWindow;
-
-struct HWND__ {};
-
-// A window's device context: the pixel format set on the window's surface.
-struct HDC__ {
-  FormWindow* Window = nullptr;
-  QSurfaceFormat Format;
-  bool FormatSet = false;
-};
-
-class FormWindow : public QWindow, public HWND__ {
+class QtFormWindow : public QWindow, public FormWindow {
 public:
-  explicit FormWindow(TForm& Form);
+  QtFormWindow(WindowEvents& Events, const WindowPlacement& At);
 
-  static FormWindow* FromHandle(HWND Handle) { return static_cast<FormWindow*>(Handle); }
-  TForm& Form() const { return FForm; }
-  HDC__* DeviceContext() { return &FDeviceContext; }
+  static QtFormWindow* Of(FormWindow* Window) { return static_cast<QtFormWindow*>(Window); }
+  static QtFormWindow* FromHandle(HWND Handle) { return Of(FormWindowOf(Handle)); }
 
-  // Client size in device pixels.
-  int ClientWidth() const;
-  int ClientHeight() const;
-
-  // Before the window is first shown: sizes it so that the window manager's
-  // frame, when it tells it in advance, and the client area take the stored
-  // outer bounds.
-  void PlaceBeforeFirstMap();
+  void SetTitle(const std::string& Title) override;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  bool Visible() const override { return isVisible(); }
+  bool Exposed() const override { return isExposed(); }
+  WindowState State() const override;
+  void Show(int Command) override;
+  POINT ScreenToClient(POINT Screen) const override;
+  void Post(std::function<void()> Call) override;
 
 protected:
   bool event(QEvent* Event) override;
 
 private:
-  void Send(UINT Msg, WPARAM WParam, LPARAM LParam);
+  void Send(UINT Msg, WPARAM WParam, LPARAM LParam) { FEvents.Deliver(Msg, WParam, LParam); }
   bool Translate(QEvent* Event);
+  // Before the window is first shown: sizes it so that the window manager's
+  // frame, when it tells it in advance, and the client area take the stored
+  // outer bounds.
+  void PlaceBeforeFirstMap();
   void FitOuterFrame();
 
-  TForm& FForm;
-  HDC__ FDeviceContext;
+  WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;
   QMargins FPlacedFrame;  // the frame the window was sized for before its map
   bool FPlaced = false;
   bool FOuterFrameFitted = false;
 };
-
-// Records an exception thrown by a message handler; the loop then ends and Run
-// throws it again.
-void DeferException(std::exception_ptr Error);
 
 }  // namespace orvane::platform

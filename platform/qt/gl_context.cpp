@@ -1,55 +1,42 @@
-// Device contexts, pixel formats and rendering contexts on QOpenGLContext.
+// Pixel formats and rendering contexts on QOpenGLContext.
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QVariant>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
-#include "../fault_injection.h"
-#include "current_context.h"
 #include "form_window.h"
+#include "qt_backend.h"
 
 namespace orvane::platform {
 
-struct HGLRC__ {
+namespace {
+
+// Which of the backend's contexts a Qt context is, so that the current one
+// can be named.
+constexpr char kContextHandle[] = "orvaneContextHandle";
+
+class QtGlContext final : public GlContext {
+public:
+  ~QtGlContext() override {
+    if (QOpenGLContext::currentContext() == &Context) Context.doneCurrent();
+  }
   QOpenGLContext Context;
 };
 
-namespace {
-
-// Whether the windowing system can give OpenGL surfaces at all (not, for
-// example, with Qt's xcb GL integration turned off).
-bool DisplayOffersOpenGL() {
-  const QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
-  return integration && integration->hasCapability(QPlatformIntegration::OpenGL);
-}
-
-int ChannelBits(BYTE explicitBits, BYTE colourBits) {
-  if (explicitBits) return explicitBits;
-  return colourBits >= 24 ? 8 : colourBits >= 15 ? 5 : colourBits / 3;
-}
-
-// The request as Qt's surface format. 32 colour bits without alpha bits mean
-// 8 bits of red, green and blue and no alpha: an alpha channel would give the
-// window a translucent ARGB visual.
-QSurfaceFormat FormatFor(const PIXELFORMATDESCRIPTOR& request) {
+// The request as Qt's surface format.
+QSurfaceFormat SurfaceFormatOf(const PixelFormat& request) {
   QSurfaceFormat format;
   format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setSwapBehavior(request.dwFlags & PFD_DOUBLEBUFFER ? QSurfaceFormat::DoubleBuffer
-                                                            : QSurfaceFormat::SingleBuffer);
-  format.setStereo(request.dwFlags & PFD_STEREO);
-  format.setRedBufferSize(ChannelBits(request.cRedBits, request.cColorBits));
-  format.setGreenBufferSize(ChannelBits(request.cGreenBits, request.cColorBits));
-  format.setBlueBufferSize(ChannelBits(request.cBlueBits, request.cColorBits));
-  format.setAlphaBufferSize(request.cAlphaBits);
-  format.setDepthBufferSize(request.cDepthBits);
-  format.setStencilBufferSize(request.cStencilBits);
+  format.setSwapBehavior(request.DoubleBuffer ? QSurfaceFormat::DoubleBuffer : QSurfaceFormat::SingleBuffer);
+  format.setStereo(request.Stereo);
+  format.setRedBufferSize(request.RedBits);
+  format.setGreenBufferSize(request.GreenBits);
+  format.setBlueBufferSize(request.BlueBits);
+  format.setAlphaBufferSize(request.AlphaBits);
+  format.setDepthBufferSize(request.DepthBits);
+  format.setStencilBufferSize(request.StencilBits);
   return format;
-}
-
-bool Acceptable(const PIXELFORMATDESCRIPTOR& request) {
-  const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
-  return request.nSize == sizeof request && (request.dwFlags & needed) == needed &&
-         request.iPixelType == PFD_TYPE_RGBA && request.iLayerType == PFD_MAIN_PLANE;
 }
 
 // The view makes its context current once; Qt wants it made current before
@@ -69,7 +56,7 @@ bool BindsPerFrame() {
   return wayland;
 }
 
-void MakeCurrentAgain(FormWindow* window) {
+void MakeCurrentAgain(QWindow* window) {
   if (!BindsPerFrame()) return;
   QOpenGLContext* current = QOpenGLContext::currentContext();
   if (current && current->surface() == window) current->makeCurrent(window);
@@ -78,14 +65,14 @@ void MakeCurrentAgain(FormWindow* window) {
 // Sees a form's window events before the form does.
 class SurfaceChangeWatch : public QObject {
 public:
-  explicit SurfaceChangeWatch(FormWindow* window) : QObject(window) { window->installEventFilter(this); }
+  explicit SurfaceChangeWatch(QWindow* window) : QObject(window) { window->installEventFilter(this); }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::Show:
       case QEvent::Expose:
-      case QEvent::Resize: MakeCurrentAgain(static_cast<FormWindow*>(watched)); break;
+      case QEvent::Resize: MakeCurrentAgain(static_cast<QWindow*>(watched)); break;
       default: break;
     }
     return false;
@@ -94,65 +81,53 @@ protected:
 
 }  // namespace
 
-HDC GetDC(HWND Window) { return Window ? FormWindow::FromHandle(Window)->DeviceContext() : nullptr; }
-
-int ReleaseDC(HWND Window, HDC Dc) {
-  // The device context lives as long as its window; releasing it is a check.
-  return Window && Dc == FormWindow::FromHandle(Window)->DeviceContext() ? 1 : 0;
+// Not, for example, with Qt's xcb GL integration turned off.
+bool QtBackend::OffersOpenGL() const {
+  const QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+  return integration && integration->hasCapability(QPlatformIntegration::OpenGL);
 }
 
-int ChoosePixelFormat(HDC Dc, const PIXELFORMATDESCRIPTOR* Request) {
-  if (!Dc || !Request || SetupFaultIs(SetupFault::ChoosePixelFormat)) return 0;
-  return Acceptable(*Request) && DisplayOffersOpenGL() ? 1 : 0;
-}
-
-BOOL SetPixelFormat(HDC Dc, int Format, const PIXELFORMATDESCRIPTOR* Request) {
-  if (!Dc || !Request || Format != 1 || SetupFaultIs(SetupFault::SetPixelFormat)) return FALSE;
-  const QSurfaceFormat format = FormatFor(*Request);
-  if (Dc->FormatSet) return Dc->Format == format ? TRUE : FALSE;  // set once per window
+bool QtBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   // The native window takes its visual from the format when it is created.
-  FormWindow* window = Dc->Window;
-  window->setFormat(format);
+  QtFormWindow* window = QtFormWindow::Of(&Window);
+  window->setFormat(SurfaceFormatOf(Format));
   window->create();
   new SurfaceChangeWatch(window);  // owned by the window
-  Dc->Format = format;
-  Dc->FormatSet = true;
-  return TRUE;
+  return true;
 }
 
-HGLRC wglCreateContext(HDC Dc) {
-  if (!Dc || !Dc->FormatSet || SetupFaultIs(SetupFault::CreateContext)) return nullptr;
-  auto context = std::make_unique<HGLRC__>();
-  context->Context.setFormat(Dc->Format);
+std::unique_ptr<GlContext> QtBackend::CreateContext(FormWindow& Window) {
+  auto context = std::make_unique<QtGlContext>();
+  context->Context.setFormat(QtFormWindow::Of(&Window)->requestedFormat());
   if (!context->Context.create()) return nullptr;
-  orvane::platform::RecordContextHandle(context->Context, context.get());
-  return context.release();
+  context->Context.setProperty(kContextHandle, QVariant::fromValue(static_cast<void*>(context.get())));
+  return context;
 }
 
-BOOL wglMakeCurrent(HDC Dc, HGLRC Context) {
-  if (!Dc && !Context) {
+bool QtBackend::MakeCurrent(FormWindow* Window, GlContext* Context) {
+  if (!Window && !Context) {
     if (QOpenGLContext* current = QOpenGLContext::currentContext()) current->doneCurrent();
-    return TRUE;
+    return true;
   }
-  if (!Dc || !Context || SetupFaultIs(SetupFault::MakeCurrent)) return FALSE;
-  return Context->Context.makeCurrent(Dc->Window) ? TRUE : FALSE;
+  if (!Window || !Context) return false;
+  return static_cast<QtGlContext*>(Context)->Context.makeCurrent(QtFormWindow::Of(Window));
 }
 
-BOOL wglDeleteContext(HGLRC Context) {
-  if (!Context) return FALSE;
-  if (QOpenGLContext::currentContext() == &Context->Context) Context->Context.doneCurrent();
-  delete Context;
-  return TRUE;
+GlContext* QtBackend::CurrentContext() const {
+  const QOpenGLContext* current = QOpenGLContext::currentContext();
+  if (!current) return nullptr;
+  return static_cast<QtGlContext*>(current->property(kContextHandle).value<void*>());
 }
 
-BOOL SwapBuffers(HDC Dc) {
+bool QtBackend::SwapBuffers(FormWindow& Window) {
+  QtFormWindow* window = QtFormWindow::Of(&Window);
   QOpenGLContext* current = QOpenGLContext::currentContext();
-  if (!Dc || !current || current->surface() != Dc->Window) return FALSE;
+  if (!current || current->surface() != window) return false;
   // A window that is not on screen has nothing to present; the frame stays in
   // the back buffer.
-  if (Dc->Window->isExposed()) current->swapBuffers(Dc->Window);
-  MakeCurrentAgain(Dc->Window);  // for the next frame
-  return TRUE;
+  if (window->isExposed()) current->swapBuffers(window);
+  MakeCurrentAgain(window);  // for the next frame
+  return true;
 }
 
 }  // namespace orvane::platform

@@ -14,12 +14,13 @@
 #include "accessibility.h"
 #include "form_window.h"
 #include "keys.h"
+#include "qt_backend.h"
 
 namespace orvane::platform {
 
 namespace {
 
-// Modifier keys as of the message being handled, for GetKeyState.
+// Modifier keys as of the message being handled, for KeyDown.
 HeldModifiers gHeld;
 
 // Qt's xcb plugin turns a wheel into the other axis while Alt is held; the
@@ -65,7 +66,7 @@ WPARAM SystemCommandFor(Qt::WindowStates state) {
 
 }  // namespace
 
-bool FormWindow::Translate(QEvent* Event) {
+bool QtFormWindow::Translate(QEvent* Event) {
   const double ratio = devicePixelRatio();
   switch (Event->type()) {
     case QEvent::Resize: {
@@ -156,21 +157,12 @@ bool FormWindow::Translate(QEvent* Event) {
   }
 }
 
-bool FormWindow::event(QEvent* Event) {
-  try {
-    if (Translate(Event)) return true;
-  } catch (...) {
-    DeferException(std::current_exception());
-    return true;
-  }
-  return QWindow::event(Event);
-}
+bool QtFormWindow::event(QEvent* Event) { return Translate(Event) || QWindow::event(Event); }
 
-SHORT GetKeyState(int virtualKey) {
+bool QtBackend::KeyDown(int VirtualKey) const {
   // AltGr holds Ctrl and Alt both, as on Windows.
-  const bool down = (virtualKey == VK_SHIFT && gHeld.Shift) || (virtualKey == VK_CONTROL && gHeld.ControlDown()) ||
-                    (virtualKey == VK_MENU && gHeld.AltDown());
-  return down ? SHORT(-128) : SHORT(0);
+  return (VirtualKey == VK_SHIFT && gHeld.Shift) || (VirtualKey == VK_CONTROL && gHeld.ControlDown()) ||
+         (VirtualKey == VK_MENU && gHeld.AltDown());
 }
 
 }  // namespace orvane::platform

@@ -1,50 +1,30 @@
+// Loop timers on QTimer.
 #include <QTimer>
 
-#include "../timer.h"
-#include "form_window.h"
+#include "qt_backend.h"
 
 namespace orvane::platform {
 
-struct TTimer::Clock {
-  QTimer Timer;
+namespace {
+
+class QtLoopTimer final : public LoopTimer {
+public:
+  explicit QtLoopTimer(std::function<void()> Tick) {
+    // Precise: a coarse 10 ms timer may come up to a millisecond early or late.
+    FTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FTimer, &QTimer::timeout, std::move(Tick));
+  }
+  void Start(unsigned IntervalMs) override { FTimer.start(int(IntervalMs)); }
+  void Stop() override { FTimer.stop(); }
+
+private:
+  QTimer FTimer;
 };
 
-TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FClock(std::make_unique<Clock>()) {
-  // Precise: a coarse 10 ms timer may come up to a millisecond early or late.
-  FClock->Timer.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&FClock->Timer, &QTimer::timeout, [this] {
-    try {
-      if (FOnTimer) FOnTimer(this);
-    } catch (...) {
-      orvane::platform::DeferException(std::current_exception());
-    }
-  });
-}
+}  // namespace
 
-TTimer::~TTimer() = default;
-
-void TTimer::SetEnabled(bool Value) {
-  if (Value == FEnabled) return;  // enabling a running timer keeps its period
-  FEnabled = Value;
-  Update();
-}
-
-void TTimer::SetInterval(unsigned Value) {
-  if (Value == FInterval) return;
-  FInterval = Value;
-  Update();
-}
-
-void TTimer::SetOnTimer(TNotifyEvent Value) {
-  FOnTimer = std::move(Value);
-  Update();
-}
-
-void TTimer::Update() {
-  if (FEnabled && FInterval > 0 && FOnTimer)
-    FClock->Timer.start(int(FInterval));  // restarts the period
-  else
-    FClock->Timer.stop();
+std::unique_ptr<LoopTimer> QtBackend::CreateTimer(std::function<void()> Tick) {
+  return std::make_unique<QtLoopTimer>(std::move(Tick));
 }
 
 }  // namespace orvane::platform

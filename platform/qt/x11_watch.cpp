@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 #include <dlfcn.h>
@@ -19,7 +20,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "form_window.h"
 #include "xcb_reader_guard.h"
 #include "xlib_geometry_guard.h"
 
@@ -40,9 +40,6 @@ struct orvane::platform::WindowLossWatch::Watched {
 
 namespace {
 
-using orvane::platform::Application;
-using orvane::platform::FormWindow;
-using orvane::platform::TForm;
 using Watched = orvane::platform::WindowLossWatch::Watched;
 
 // Read by the signal handlers: lock-free values and lines formatted in advance.
@@ -57,6 +54,8 @@ char gDestroyedLine[256];
 xcb_connection_t* gSentinel = nullptr;
 
 xcb_atom_t gWmState = XCB_NONE;
+// The main form's window (WatchMainWindow).
+QPointer<QWindow> gMainWindow;
 QtMessageHandler gWrappedHandler = nullptr;
 
 // SIGPIPE: a write to the server's socket after the server has gone, before
@@ -232,9 +231,7 @@ private:
   // Qt gives up the window id when it destroys a window itself, so a
   // notification for an id still in use means another client did it.
   void Destroyed(xcb_window_t window) {
-    TForm* main = Application ? Application->MainForm() : nullptr;
-    if (main && main->HandleAllocated() && WindowId(FormWindow::FromHandle(main->GetHandle())) == window)
-      EndWith(gDestroyedLine);
+    if (gMainWindow && WindowId(gMainWindow) == window) EndWith(gDestroyedLine);
     for (Watched* watched : Watches)
       if (!watched->Fired && WindowId(watched->Window) == window) {
         FGone.insert(window);
@@ -337,7 +334,10 @@ void WatchX11() {
   if (DisplayLost(false)) EndWith(gLostLine);
 }
 
-void WatchMainWindow(QWindow* Window) { WatchDestructionOf(gConnection.load() ? WindowId(Window) : 0); }
+void WatchMainWindow(QWindow* Window) {
+  gMainWindow = Window;
+  WatchDestructionOf(gConnection.load() ? WindowId(Window) : 0);
+}
 
 WindowLossWatch::WindowLossWatch(QWindow& Window, std::function<void()> OnLost)
     : FWatched(std::make_unique<Watched>(Window, std::move(OnLost))) {

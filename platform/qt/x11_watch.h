@@ -21,8 +21,9 @@ void PrepareX11Watch();
 void WatchX11();
 
 // The main form's window, whose destruction by another client ends the program
-// as soon as the notification comes in; null before the program destroys it
-// itself.
+// as soon as the notification comes in: on Qt's reader thread when the window
+// was native at the call, else when the loop handles it. Null before the
+// program destroys it itself.
 void WatchMainWindow(QWindow* Window);
 
 // While it lives, OnLost runs once, from the event loop, when another client

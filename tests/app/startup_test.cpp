@@ -12,7 +12,8 @@
 #include <QTimer>
 
 #include "support/modal_watch.h"
-#include "support/probe.h"
+#include "support/posted_quit.h"
+#include "support/qt_probe.h"
 
 namespace {
 

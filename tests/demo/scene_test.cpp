@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "support/frame_pixels.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 // Counting wrappers around the real GLU calls: the demo form is linked into
 // this program, so its calls land here first.

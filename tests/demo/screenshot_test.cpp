@@ -9,25 +9,10 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "support/frame_pixels.h"
-#include "support/probe.h"
+#include "support/image_frame.h"
+#include "support/qt_probe.h"
 
 namespace {
-
-// The client area of a grab, as a frame of RGB rows bottom first.
-Frame FrameOf(const QImage& image, const QRect& client) {
-  Frame f{client.width(), client.height(), {}};
-  f.Pixels.resize(size_t(f.Width) * f.Height * 3);
-  for (int y = 0; y < f.Height; ++y)
-    for (int x = 0; x < f.Width; ++x) {
-      const QRgb p = image.pixel(client.x() + x, client.y() + client.height() - 1 - y);
-      unsigned char* out = &f.Pixels[(size_t(y) * f.Width + x) * 3];
-      out[0] = qRed(p);
-      out[1] = qGreen(p);
-      out[2] = qBlue(p);
-    }
-  return f;
-}
 
 TEST(DemoScreenshot, FirstFrameOnScreen) {
   ProbeForm1* form = MakeForm<ProbeForm1>();

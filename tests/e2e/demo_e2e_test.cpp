@@ -1,13 +1,11 @@
 // The demo program as the user meets it: real input through the X test
 // extension (xdotool, and XTest directly where the timing matters), the
-// picture read back from the X server, frames timed by a preload that stamps
-// every buffer swap.
+// picture read back from the X server, frames counted and timed by the swap
+// log preload (support/swap_log.h).
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,10 +14,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/frame_pixels.h"
+#include "support/swap_log.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -43,31 +44,18 @@ std::string Output(const std::string& command) {
 
 void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
 
-struct Box {
-  int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
-  int Width() const { return right - left + 1; }
-  int Height() const { return bottom - top + 1; }
-};
-
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned long> pixels;  // 0xRRGGBB, top row first
   unsigned long At(int x, int y) const { return pixels[size_t(y) * width + x]; }
   bool operator==(const Picture&) const = default;
-  // The lit pixels: any channel above 8 (the sphere's top and bottom are dim).
+  // The lit pixels, y from the top: any channel above 8 (the sphere's top and
+  // bottom are dim).
   Box Lit() const {
-    Box b{width, height, -1, -1};
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const unsigned long p = At(x, y);
-        if (((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8) {
-          b.left = std::min(b.left, x);
-          b.right = std::max(b.right, x);
-          b.top = std::min(b.top, y);
-          b.bottom = std::max(b.bottom, y);
-        }
-      }
-    return b;
+    return BoxWhere(width, height, [this](int x, int y) {
+      const unsigned long p = At(x, y);
+      return ((p >> 16) & 0xFF) > 8 || ((p >> 8) & 0xFF) > 8 || (p & 0xFF) > 8;
+    });
   }
   // The pole facing the viewer, where the sphere's meridians meet: the centre
   // of the 15 x 15 square with the most lit pixels.
@@ -114,17 +102,17 @@ Box PredictedOutline(double X, double Y, double R, int width, int height) {
 class Demo : public testing::Test {
 protected:
   void SetUp() override {
-    display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
     char path[] = "/tmp/orvane-swaps-XXXXXX";
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
-    stamps = path;
+    logPath = path;
+    log = swap_log_create(path);
+    ASSERT_NE(log, nullptr);
     pid = fork();
     if (pid == 0) {
-      setenv("LD_PRELOAD", ORVANE_SWAP_STAMP_LIB, 1);
-      setenv("ORVANE_SWAP_STAMPS", stamps.c_str(), 1);
+      setenv("LD_PRELOAD", ORVANE_SWAP_LOG_PRELOAD, 1);
+      setenv("ORVANE_SWAP_LOG", logPath.c_str(), 1);
       execl(ORVANE_DEMO, ORVANE_DEMO, nullptr);
       _exit(127);
     }
@@ -136,35 +124,28 @@ protected:
     Settle();
     // After the frames have settled: a window manager that does not tell its
     // frame before the map has the window shrunk to fit just after it.
-    XWindowAttributes a;
-    XGetWindowAttributes(display, window, &a);
-    width = a.width;
-    height = a.height;
+    xclient::Size(window, width, height);
   }
   void TearDown() override {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
     }
-    unlink(stamps.c_str());
-    if (display) XCloseDisplay(display);
+    if (log) munmap(const_cast<swap_log*>(log), sizeof *log);
+    unlink(logPath.c_str());
   }
 
-  std::vector<int64_t> Swaps() const {
-    std::ifstream in(stamps, std::ios::binary);
-    std::vector<int64_t> v;
-    int64_t t;
-    while (in.read(reinterpret_cast<char*>(&t), sizeof t)) v.push_back(t);
-    return v;
-  }
+  // Frames shown so far, and when frame i was.
+  size_t Swaps() const { return size_t(swap_log_count(log)); }
+  int64_t SwapTime(size_t i) const { return swap_log_stamp(log, i); }
   // Until no frame has come for 100 ms.
   void Settle() {
-    size_t count = Swaps().size();
+    size_t count = Swaps();
     auto quiet = std::chrono::steady_clock::now();
     const auto end = quiet + 3s;
     while (std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(10ms);
-      const size_t now = Swaps().size();
+      const size_t now = Swaps();
       if (now != count) {
         count = now;
         quiet = std::chrono::steady_clock::now();
@@ -174,30 +155,32 @@ protected:
     }
   }
   Picture Grab() const {
-    XImage* image = XGetImage(display, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    xclient::Image image;
     Picture p{width, height, {}};
-    if (!image) return p;
+    if (!xclient::Grab(window, image) || image.Width != width || image.Height != height) return p;
     p.pixels.resize(size_t(width) * height);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) p.pixels[size_t(y) * width + x] = XGetPixel(image, x, y) & 0xFFFFFF;
-    XDestroyImage(image);
+      for (int x = 0; x < width; ++x) {
+        const xclient::Pixel c = image.At(x, y);
+        p.pixels[size_t(y) * width + x] = (unsigned long)(c.R) << 16 | c.G << 8 | c.B;
+      }
     return p;
   }
   std::string W() const { return std::to_string(window); }
   std::string At(int x, int y) const { return " mousemove --window " + W() + " " + std::to_string(x) + " " + std::to_string(y); }
 
-  Display* display = nullptr;
   pid_t pid = -1;
-  Window window = 0;
+  unsigned long window = 0;
   int width = 0, height = 0;
-  std::string stamps;
+  std::string logPath;
+  const swap_log* log = nullptr;
 };
 
 void ExpectNear(const Box& got, const Box& want, int tolerance) {
-  EXPECT_NEAR(got.left, want.left, tolerance);
-  EXPECT_NEAR(got.right, want.right, tolerance);
-  EXPECT_NEAR(got.top, want.top, tolerance);
-  EXPECT_NEAR(got.bottom, want.bottom, tolerance);
+  EXPECT_NEAR(got.MinX, want.MinX, tolerance);
+  EXPECT_NEAR(got.MaxX, want.MaxX, tolerance);
+  EXPECT_NEAR(got.MinY, want.MinY, tolerance);
+  EXPECT_NEAR(got.MaxY, want.MaxY, tolerance);
 }
 
 TEST_F(Demo, TheSphereSitsWhereTheFrustumPutsIt) {
@@ -230,19 +213,19 @@ TEST_F(Demo, ALeftDragTurnsThePicture) {
 TEST_F(Demo, AFlickLeavesItTurningUntilTheNextPress) {
   Xdo(At(400, 240) + " mousedown 1" + At(420, 240) + " mouseup 1");
   std::this_thread::sleep_for(150ms);
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   const Picture a = Grab();
   std::this_thread::sleep_for(150ms);
   const Picture b = Grab();
-  EXPECT_GE(Swaps().size() - swaps, 5u) << "a tick every 10 ms draws a frame";
+  EXPECT_GE(Swaps() - swaps, 5u) << "a tick every 10 ms draws a frame";
   EXPECT_GT(a.Differing(b), 500);
 
   Xdo("click 1");
   Settle();
   const Picture c = Grab();
-  const size_t stopped = Swaps().size();
+  const size_t stopped = Swaps();
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(Swaps().size(), stopped);
+  EXPECT_EQ(Swaps(), stopped);
   EXPECT_EQ(Grab(), c);
 }
 
@@ -251,15 +234,15 @@ TEST_F(Demo, AFlickLeavesItTurningUntilTheNextPress) {
 TEST_F(Demo, TheSecondPressOfADoubleClickDoesNotStopIt) {
   Xdo(At(400, 240) + " mousedown 1" + At(403, 240) + " mouseup 1 mousedown 1 mouseup 1");
   std::this_thread::sleep_for(100ms);
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   std::this_thread::sleep_for(200ms);
-  EXPECT_GE(Swaps().size() - swaps, 5u);
+  EXPECT_GE(Swaps() - swaps, 5u);
   std::this_thread::sleep_for(500ms);  // past the double-click time
   Xdo("click 1");
   Settle();
-  const size_t stopped = Swaps().size();
+  const size_t stopped = Swaps();
   std::this_thread::sleep_for(200ms);
-  EXPECT_EQ(Swaps().size(), stopped);
+  EXPECT_EQ(Swaps(), stopped);
 }
 
 // 75 pixels of pointer per scene unit: 150 right and 30 up put the sphere's
@@ -270,8 +253,8 @@ TEST_F(Demo, ARightDragPansByThePredictedPixels) {
   const Box got = Grab().Lit();
   const Box want = PredictedOutline(2, 0.4, 10, width, height);
   ExpectNear(got, want, 2);
-  std::printf("pan (2, 0.4): outline x %d..%d y %d..%d, predicted x %d..%d y %d..%d\n", got.left, got.right, got.top,
-              got.bottom, want.left, want.right, want.top, want.bottom);
+  std::printf("pan (2, 0.4): outline x %d..%d y %d..%d, predicted x %d..%d y %d..%d\n", got.MinX, got.MaxX, got.MinY,
+              got.MaxY, want.MinX, want.MaxX, want.MinY, want.MaxY);
 }
 
 TEST_F(Demo, TheWheelZoomsByThePredictedRatio) {
@@ -324,10 +307,10 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
   Xdo("key F1");
   const std::string box = Output(ORVANE_WAIT_WINDOW " 5 --onlyvisible --name '^TOrvane$'");
   ASSERT_FALSE(box.empty());
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   // A loaded machine may take a while over the box's first paint.
-  for (int i = 0; i < 100 && Swaps().size() - swaps < 5; ++i) std::this_thread::sleep_for(20ms);
-  EXPECT_GE(Swaps().size() - swaps, 5u) << "frames go on behind the box";
+  for (int i = 0; i < 100 && Swaps() - swaps < 5; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_GE(Swaps() - swaps, 5u) << "frames go on behind the box";
   Xdo("key Return");
   bool closed = false;
   for (int i = 0; i < 100 && !closed; ++i) {
@@ -340,13 +323,13 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
 
 // The demo's key handler draws its frame first, then the form closes.
 TEST_F(Demo, EscEndsTheProgramWithZero) {
-  const size_t swaps = Swaps().size();
+  const size_t swaps = Swaps();
   Xdo("key Escape");
   int status = -1;
   for (int i = 0; i < 300 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(10ms);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(Swaps().size(), swaps + 1);
+  EXPECT_EQ(Swaps(), swaps + 1);
   pid = -1;
 }
 
@@ -354,35 +337,31 @@ TEST_F(Demo, EscEndsTheProgramWithZero) {
 // the frame that shows it, over 200 moves of a left drag.
 TEST_F(Demo, PointerMoveToFrameLatency) {
   int rootX = 0, rootY = 0;
-  Window child;
-  XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display, -1, rootX + 400, rootY + 240, 0);
-  XTestFakeButtonEvent(display, 1, True, 0);
-  XSync(display, False);
+  xclient::Origin(window, rootX, rootY);
+  xclient::MoveTo(rootX + 400, rootY + 240);
+  xclient::Button(1, true);
+  xclient::Sync();
   Settle();
 
   std::vector<double> latencies;
   int missing = 0;
   for (int i = 0; i < 200; ++i) {
-    const size_t before = Swaps().size();
+    const size_t before = Swaps();
     const int64_t sent = NowNs();
-    XTestFakeMotionEvent(display, -1, rootX + 400 + (i % 2 ? 4 : 8), rootY + 240, 0);
-    XSync(display, False);
-    std::vector<int64_t> swaps;
+    xclient::MoveTo(rootX + 400 + (i % 2 ? 4 : 8), rootY + 240);
+    xclient::Sync();
     const int64_t deadline = sent + 40'000'000;
-    do {
-      std::this_thread::sleep_for(200us);
-      swaps = Swaps();
-    } while (swaps.size() == before && NowNs() < deadline);
-    if (swaps.size() == before) {
+    do std::this_thread::sleep_for(200us);
+    while (Swaps() == before && NowNs() < deadline);
+    if (Swaps() == before) {
       ++missing;
       continue;
     }
-    latencies.push_back((swaps[before] - sent) / 1e6);
+    latencies.push_back((SwapTime(before) - sent) / 1e6);
     std::this_thread::sleep_for(5ms);
   }
-  XTestFakeButtonEvent(display, 1, False, 0);
-  XSync(display, False);
+  xclient::Button(1, false);
+  xclient::Sync();
 
   ASSERT_FALSE(latencies.empty());
   std::sort(latencies.begin(), latencies.end());

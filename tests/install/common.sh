@@ -1,21 +1,12 @@
 # shellcheck shell=bash disable=SC2154,SC2034  # the variables below come from the sourcing script
 # Shared by the install tests; sourced after `set -euo pipefail`. The sourcing
-# script sets work (its temporary directory), source (the source tree),
-# generator, cxx and flags (compile and link flags the library's users need
-# too: the sanitizers).
-wait_window="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)/wait-window"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-step() { echo "== $*"; }
-# run LOG COMMAND...: quiet unless it fails.
-run() {
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || { cat "$log" >&2; fail "$*"; }
-}
+# script sets source (the source tree), generator, cxx and flags (compile and
+# link flags the library's users need too: the sanitizers). Here: work, the
+# test's temporary directory, removed at the end.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck source=../support/test_script.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/test_script.sh"
 
 # files_under DIR: the files and links under DIR, relative to it, sorted; the
 # CMake package's per-configuration file as OrvaneTargets-CONFIG.cmake.
@@ -107,7 +98,7 @@ show() {
   "$@" >"$work/program.log" 2>&1 &
   local pid=$!
   local win
-  win=$("$wait_window" 10 --onlyvisible --name "$title") || true
+  win=$(window "$title") || true
   [ -n "$win" ] || { cat "$work/program.log" >&2; fail "no window titled $title from $*"; }
   if [ -n "$background" ]; then
     local corner='' centre='' width height
@@ -127,15 +118,10 @@ show() {
   fi
   kill -0 "$pid" 2>/dev/null || { cat "$work/program.log" >&2; fail "$* ended by itself"; }
   timeout 5 xdotool windowfocus --sync "$win" || fail "cannot focus the window of $*"
-  xdotool key Escape
-  local code=0
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "$* still runs after Escape"; }
-  wait "$pid" || code=$?
-  [ "$code" -eq 0 ] || { cat "$work/program.log" >&2; fail "$* exited with $code after Escape"; }
+  press "$win" Escape
+  wait_exit "$pid" 5000
+  [ "$rc" != timeout ] || fail "$* still runs after Escape"
+  [ "$rc" -eq 0 ] || { cat "$work/program.log" >&2; fail "$* exited with $rc after Escape"; }
 }
 # The example clears to red 0x10, green 0x20, blue 0x40.
 cube_background="16 32 64"

@@ -8,8 +8,6 @@
 set -euo pipefail
 build=$1 source=$2 version=$3 bindir=$4 libdir=$5 includedir=$6 datadir=$7 generator=$8 cxx=$9
 flags=${10:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/common.sh"
 
 # install_component PREFIX COMPONENT: quiet unless it fails; its output in $work/COMPONENT.log.

@@ -10,8 +10,6 @@
 set -euo pipefail
 source=$1 version=$2 qt_version=$3 generator=$4 cxx=$5
 flags=
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/common.sh"
 arch=$(dpkg --print-architecture)
 bindir=bin libdir=lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH) includedir=include datadir=share

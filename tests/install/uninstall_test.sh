@@ -8,8 +8,6 @@
 set -euo pipefail
 source=$1 version=$2 generator=$3 cxx=$4
 flags=
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/common.sh"
 bindir=bin libdir=lib64 includedir=include datadir=share
 build=$work/build

@@ -7,13 +7,13 @@
 #include <utility>
 
 #include "interaction/qt_input.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 
 using namespace input;
 
-class FreeRotation : public FormTest<ProbeForm1> {
+class FreeRotation : public QtFormTest<ProbeForm1> {
 protected:
   // A left drag whose last step is (dx, dy).
   void Flick(int dx, int dy) { Drag(w, Qt::LeftButton, {400, 200}, {400 + dx, 200 + dy}); }

@@ -12,7 +12,7 @@
 
 #include "interaction/demo_state.h"
 #include "interaction/qt_input.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ const Key& KeyNamed(const char* name) {
   throw std::logic_error(name);
 }
 
-using Keys = FormTest<KeyRecorder>;
+using Keys = QtFormTest<KeyRecorder>;
 
 TEST_F(Keys, TheLayerGivesEachPhysicalKeyItsVirtualKeyCode) {
   struct Case {

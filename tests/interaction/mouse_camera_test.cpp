@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "interaction/qt_input.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 
 using namespace input;
 
-using MouseCamera = FormTest<ProbeForm1>;
+using MouseCamera = QtFormTest<ProbeForm1>;
 
 struct DragCase {
   const char* name;

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "interaction/demo_state.h"
-#include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/posted_quit.h"
+#include "support/qt_probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void SetLayout(const std::string& layout) {
 }
 
 int Code(const std::string& keysym) {
-  const int code = xinput::KeycodeOf(keysym);
+  const int code = xclient::KeycodeOf(keysym);
   EXPECT_NE(code, 0) << keysym << " is on no key";
   return code;
 }
@@ -80,14 +81,14 @@ protected:
     window->requestActivate();
     ASSERT_TRUE(Pump(5000, [&] { return window->isExposed() && window->isActive(); }));
     const QPoint centre = window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2));
-    xinput::MoveTo(centre.x(), centre.y());
-    xinput::Flush();
+    xclient::MoveTo(centre.x(), centre.y());
+    xclient::Sync();
     Pump(100);
   }
   void TearDown() override {
     delete form;
-    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);  // the view's quit
-    xinput::LockGroup(0);
+    ConsumeQuitMessage();
+    xclient::LockGroup(0);
     SetLayout("us");
   }
 
@@ -96,11 +97,11 @@ protected:
   Recorder::Down Chord(const std::vector<int>& held, int code) {
     form->Downs.clear();
     form->Ups.clear();
-    for (int h : held) xinput::KeyByCode(h, true);
-    xinput::KeyByCode(code, true);
-    xinput::KeyByCode(code, false);
-    for (auto h = held.rbegin(); h != held.rend(); ++h) xinput::KeyByCode(*h, false);
-    xinput::Flush();
+    for (int h : held) xclient::KeyByCode(h, true);
+    xclient::KeyByCode(code, true);
+    xclient::KeyByCode(code, false);
+    for (auto h = held.rbegin(); h != held.rend(); ++h) xclient::KeyByCode(*h, false);
+    xclient::Sync();
     const int last = held.empty() ? code : held.front();
     const auto released = [&] { return std::find(form->Ups.begin(), form->Ups.end(), last) != form->Ups.end(); };
     EXPECT_TRUE(Pump(3000, released)) << "key code " << last << " not released";
@@ -193,7 +194,7 @@ TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnUsGermanFrenchAndPolishLayouts) {
   };
   for (const Layout& l : layouts) {
     SetLayout(l.name);
-    ASSERT_EQ(xinput::KeysymNameAt(l.altGr), "ISO_Level3_Shift") << l.name;
+    ASSERT_EQ(xclient::KeysymNameAt(l.altGr), "ISO_Level3_Shift") << l.name;
     std::vector<KeyCase> cases = DemoKeys(l);
     cases.insert(cases.end(), l.oem.begin(), l.oem.end());
     // AltGr counts as Ctrl and Alt: every demo key gives its code in a plain
@@ -250,7 +251,7 @@ TEST_F(RealInput, TheActiveGroupOfATwoLayoutKeymapDecides) {
   form->SetNatezenieSwiatlaOtoczenia(0.5f);
   for (const auto& c : cases) {
     SCOPED_TRACE("group " + std::to_string(c.group) + ", key " + std::to_string(c.code));
-    xinput::LockGroup(c.group);
+    xclient::LockGroup(c.group);
     const State before = Snapshot(*form);
     ExpectCase({"", {}, c.code, WM_KEYDOWN, c.vk, c.effect, c.frames}, Chord({}, c.code), before, *form);
   }
@@ -296,11 +297,11 @@ TEST_F(RealInput, TheWheelZoomsOneStepWithShiftCtrlAltAltGrOrNothingHeld) {
       const float before = form->FR;
       form->Wheels.clear();
       form->Ups.clear();
-      if (m.code) xinput::KeyByCode(m.code, true);
-      xinput::Button(button, true);
-      xinput::Button(button, false);
-      if (m.code) xinput::KeyByCode(m.code, false);
-      xinput::Flush();
+      if (m.code) xclient::KeyByCode(m.code, true);
+      xclient::Button(button, true);
+      xclient::Button(button, false);
+      if (m.code) xclient::KeyByCode(m.code, false);
+      xclient::Sync();
       EXPECT_TRUE(Pump(3000, [&] { return !form->Wheels.empty() && (!m.code || !form->Ups.empty()); }));
       Pump(50);
       ASSERT_EQ(form->Wheels.size(), 1u);

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "interaction/qt_input.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 
 namespace {
 
 using namespace input;
-using ScaledScreen = FormTest<ProbeForm1>;
+using ScaledScreen = QtFormTest<ProbeForm1>;
 
 TEST_F(ScaledScreen, PositionsAndClientSizeAreInDevicePixels) {
   ASSERT_DOUBLE_EQ(w->devicePixelRatio(), 2.0);

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <map>
 
-#include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -58,23 +58,23 @@ protected:
   void Step(UINT msg, const std::function<void()>& send) {
     const int before = form->Messages[msg];
     send();
-    xinput::Flush();
+    xclient::Sync();
     ASSERT_TRUE(Pump(3000, [&] { return form->Messages[msg] > before; })) << "message " << msg;
   }
   void MoveTo(int x, int y) {
     const QPoint g = Global(x, y);
-    Step(WM_MOUSEMOVE, [g] { xinput::MoveTo(g.x(), g.y()); });
+    Step(WM_MOUSEMOVE, [g] { xclient::MoveTo(g.x(), g.y()); });
   }
   // X buttons 1 (left) and 3 (right).
   void Button(int button, bool down) {
     const UINT msg = button == 1 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
-    Step(msg, [=] { xinput::Button(button, down); });
+    Step(msg, [=] { xclient::Button(button, down); });
     held[button] = down;
   }
   void ReleaseButtons() {
     for (auto& [button, down] : held)
-      if (down) xinput::Button(button, false);
-    xinput::Flush();
+      if (down) xclient::Button(button, false);
+    xclient::Sync();
     Pump(50);
     if (form) form->FTimer->SetEnabled(false);
   }

@@ -11,8 +11,9 @@
 #include <QTimer>
 
 #include "interaction/qt_input.h"
-#include "interaction/wm_client.h"
-#include "support/probe.h"
+#include "support/posted_quit.h"
+#include "support/qt_probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(Window, EnterMaximisesAndASecondEnterRestores) {
 }
 
 TEST_F(Window, AfterTheWindowManagerMaximisedItEnterRestores) {
-  wm::SetMaximized(w->winId(), true);
+  xclient::WmMaximize(w->winId(), true);
   ASSERT_TRUE(WaitFor(true));
   EXPECT_TRUE(form->FMaximized) << "the window manager's maximise counts as the system command";
   ExpectProjectionFollowedEveryResize();
@@ -131,7 +132,7 @@ TEST_F(Window, AfterTheWindowManagerMaximisedItEnterRestores) {
   // And the window manager's restore clears the flag: Enter maximises again.
   Tap(w, kReturn);
   ASSERT_TRUE(WaitFor(true));
-  wm::SetMaximized(w->winId(), false);
+  xclient::WmMaximize(w->winId(), false);
   ASSERT_TRUE(WaitFor(false));
   EXPECT_FALSE(form->FMaximized);
   Tap(w, kReturn);
@@ -144,7 +145,7 @@ TEST_F(Window, AfterTheWindowManagerMaximisedItEnterRestores) {
 TEST_F(Window, EveryResizeAppliesTheProjectionAndDrawsAFrame) {
   for (QSize size : {QSize(600, 400), QSize(301, 777), QSize(868, 475)}) {
     form->Frames = 0;
-    wm::Resize(w->winId(), size.width(), size.height());
+    xclient::Resize(w->winId(), size.width(), size.height());
     ASSERT_TRUE(Pump(3000, [&] { return form->ClientWidth() == size.width() && form->ClientHeight() == size.height(); }))
         << form->ClientWidth() << "x" << form->ClientHeight();
     Pump(50);
@@ -156,6 +157,7 @@ TEST_F(Window, EveryResizeAppliesTheProjectionAndDrawsAFrame) {
 // F1 opens the box from the key handler; the test looks at it from timers
 // that run inside the box's own loop, then closes it with Return.
 TEST_F(Window, AboutBoxShowsTheVersionsInUseWhileTheRotationGoesOn) {
+  ConsumeQuitMessage();  // an earlier test's form's, which would end the box's loop at once
   Drag(w, Qt::LeftButton, {400, 200}, {410, 200});
   ASSERT_TRUE(form->FTimer->Enabled());
 
@@ -192,10 +194,6 @@ TEST_F(Window, AboutBoxShowsTheVersionsInUseWhileTheRotationGoesOn) {
   QTimer::singleShot(5000, [] {  // a box the test cannot close must not hang it
     if (QWidget* box = QApplication::activeModalWidget()) box->close();
   });
-  // The destructor of an earlier test's form posted a quit, which leaves every
-  // later modal loop returning at once; a short run of the main loop clears it.
-  QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-  QCoreApplication::exec();
   Tap(w, kF1);
 
   ASSERT_TRUE(seen.open);

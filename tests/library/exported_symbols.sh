@@ -8,10 +8,8 @@
 set -euo pipefail
 library=$1
 shift
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=../support/test_script.sh
+source "$(dirname "$0")/../support/test_script.sh"
 [ -f "$library" ] || fail "no library $library"
 [ $# -gt 0 ] || fail "no public headers given"
 

@@ -10,21 +10,10 @@
 set -euo pipefail
 build=$1 source=$2 version=$3 generator=$4 cxx=$5 flags=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-wait_window="$here/../support/wait-window"
-
 work=$(mktemp -d)
-pids=()
+# shellcheck source=../support/test_script.sh
+source "$here/../support/test_script.sh"
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-step() { echo "== $*"; }
-run() {  # run LOG COMMAND...: quiet unless it fails
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || { cat "$log" >&2; fail "$*"; }
-}
 
 step "install into $work/prefix"
 run "$work/install.log" cmake --install "$build" --prefix "$work/prefix"
@@ -67,19 +56,8 @@ step "in-process tests"
 step "in-process tests on a display without GL"
 QT_XCB_GL_INTEGRATION=none "$bin/library_views_test" --gtest_filter='NoGl.*' || fail "library_views_test without GL"
 
-# start PROGRAM [ENV...]: runs it in the background, output in $work/out and $work/err.
-start() {
-  local program=$1
-  shift
-  env "$@" "$program" >"$work/out" 2>"$work/err" &
-  pid=$!
-  pids+=("$pid")
-}
-window() { "$wait_window" 10 --onlyvisible --name "$1" || { cat "$work/err" >&2; fail "no window '$1'"; }; }
-press() {  # press WINDOW KEY
-  xdotool windowfocus --sync "$1" 2>/dev/null || true
-  xdotool key "$2"
-}
+# shown TITLE_REGEX: the program's window with that title, or fails.
+shown() { window "$1" || { cat "$work/err" >&2; fail "no window '$1'"; }; }
 shows() {  # shows WINDOW "R G B": waits until the X server shows it in that colour all over
   local c=
   for _ in $(seq 100); do
@@ -89,13 +67,10 @@ shows() {  # shows WINDOW "R G B": waits until the X server shows it in that col
   echo "window $1 shows ${c:-nothing}, not $2" >&2
   return 1
 }
-# wait_exit SECONDS: sets code, or fails.
-wait_exit() {
-  for _ in $(seq $(($1 * 20))); do
-    kill -0 "$pid" 2>/dev/null || { code=0; wait "$pid" || code=$?; return 0; }
-    sleep 0.05
-  done
-  fail "still running after $1 s"
+# ends_with CODE WHAT: the program ends within 5 s with that exit code.
+ends_with() {
+  wait_exit "$pid" 5000
+  [ "$rc" = "$1" ] || { cat "$work/err" >&2; fail "$2: exit code $rc, not $1"; }
 }
 alive_for() {  # alive_for SECONDS: the program still runs all that time
   for _ in $(seq $(($1 * 20))); do
@@ -111,8 +86,8 @@ done
 
 step "two views: each its colour; deleting the other from a key of the main one leaves it; Esc ends with 0"
 start "$bin/two_views"
-main=$(window '^Main view$')
-other=$(window '^Other view$')
+main=$(shown '^Main view$')
+other=$(shown '^Other view$')
 shows "$main" "255 0 0" || fail "the main view is not red"
 shows "$other" "0 255 0" || fail "the other view is not green"
 xdotool windowsize "$other" 350 250
@@ -127,8 +102,7 @@ xdotool windowsize "$main" 330 230
 sleep 0.3
 shows "$main" "255 0 0" || fail "after the other's end the main view is not red"
 press "$main" Escape
-wait_exit 5
-[ "$code" -eq 0 ] || { cat "$work/err" >&2; fail "exit code $code after Esc"; }
+ends_with 0 "Esc"
 
 step "an exception from a handler: one box, one line on standard error, exit 1"
 for key in x s i; do
@@ -138,35 +112,32 @@ for key in x s i; do
     i) expected="throwing_handler: an exception ended the program" ;;
   esac
   start "$bin/throwing_handler"
-  view=$(window '^Throwing view$')
+  view=$(shown '^Throwing view$')
   press "$view" "$key"
-  box=$(window '^throwing_handler$')
+  box=$(shown '^throwing_handler$')
   sleep 0.3
-  [ "$(xdotool search --onlyvisible --name '^throwing_handler$' | wc -l)" -eq 1 ] || fail "$key: more than one box"
+  [ "$(visible '^throwing_handler$' | wc -l)" -eq 1 ] || fail "$key: more than one box"
   press "$box" Return
-  wait_exit 5
-  [ "$code" -eq 1 ] || fail "$key: exit code $code, not 1"
+  ends_with 1 "$key"
   [ "$(cat "$work/err")" = "$expected" ] || fail "$key: standard error is '$(cat "$work/err")', not '$expected'"
 done
 
 step "the README's animation turns by itself; Esc ends it with 0"
 start "$bin/readme_animate"
-win=$(window '^Spinning$')
+win=$(shown '^Spinning$')
 sleep 0.3
 before=$("$bin/window_colour" --sum "$win")
 sleep 0.3
 after=$("$bin/window_colour" --sum "$win")
 [ "$before" != "$after" ] || fail "the animation shows the same picture 0.3 s apart"
 press "$win" Escape
-wait_exit 5
-[ "$code" -eq 0 ] || { cat "$work/err" >&2; fail "the animation exited with $code"; }
+ends_with 0 "the animation"
 
 step "the README's program with its own main(): Esc ends it with 0"
 start "$bin/readme_own_main"
-win=$(window '^My own main$')
+win=$(shown '^My own main$')
 shows "$win" mixed || fail "the own main() shows no triangle"
 press "$win" Escape
-wait_exit 5
-[ "$code" -eq 0 ] || { cat "$work/err" >&2; fail "the own main() exited with $code"; }
+ends_with 0 "the own main()"
 [ ! -s "$work/err" ] || fail "the own main() wrote to standard error: $(cat "$work/err")"
 echo "library test passed"

@@ -9,10 +9,8 @@
 set -euo pipefail
 reference=$1
 shift
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=../support/test_script.sh
+source "$(dirname "$0")/../support/test_script.sh"
 [ -s "$reference" ] || fail "no reference $reference"
 
 work=$(mktemp -d)

@@ -8,7 +8,8 @@
 
 #include "platform/fault_injection.h"
 #include "support/modal_watch.h"
-#include "support/probe.h"
+#include "support/posted_quit.h"
+#include "support/qt_probe.h"
 
 namespace {
 
@@ -20,16 +21,20 @@ const std::string kNoVersionCaption = "Orvane, OpenGL ,   F1 - Pomoc";
 bool DisplayWithoutGl() { return std::getenv("QT_XCB_GL_INTEGRATION") != nullptr; }
 
 // Frames, property writes and window messages on a form without a current
-// context: none may fail, and none may leave a context current.
+// context: none may fail, and none may leave a context current; the window
+// shows and takes events.
 void ExerciseWithoutContext(ProbeForm1& form) {
   const int frames = form.Frames;
   EXPECT_NO_THROW({
     form.SetKolorTla(TColor(0x0000FF));
     form.SetMgla(true);
     form.SetNatezenieSwiatlaOtoczenia(0.5f);
+    const int beforeMessages = form.Frames;
     form.Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(400, 300));
     form.Perform(WM_PAINT, 0, 0);
+    EXPECT_EQ(form.Frames, beforeMessages + 2) << "a resize and a paint draw one frame each";
     form.Show();
+    EXPECT_TRUE(Pump(5000, [&] { return WindowOf(form)->isExposed(); })) << "the window shows";
     Pump(200, [&] { return form.Frames > frames + 4; });
   });
   EXPECT_GT(form.Frames, frames + 4) << "the shown window draws frames as usual";
@@ -91,6 +96,11 @@ TEST(SetupFailure, NoneShowsNoMessage) {
   ProbeForm1* form = MakeForm<ProbeForm1>();
   EXPECT_TRUE(watch.Boxes.empty());
   EXPECT_NE(QOpenGLContext::currentContext(), nullptr);
+  // The version stands between the two fixed parts.
+  const std::string caption = form->Caption();
+  EXPECT_EQ(caption.substr(0, 15), "Orvane, OpenGL ");
+  EXPECT_EQ(caption.substr(caption.size() - 14), ",   F1 - Pomoc");
+  EXPECT_NE(caption, kNoVersionCaption);
   delete form;
   ConsumeQuitMessage();
 }

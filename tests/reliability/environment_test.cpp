@@ -1,6 +1,7 @@
 // Faults of the environment and input at its edges, in the real Qt layer on a
-// real X server: set-up failures, degenerate window sizes, pointer fields at
-// the 16-bit edges, keys held and modified, boxes over boxes.
+// real X server: degenerate window sizes, pointer fields at the 16-bit edges,
+// keys held and modified, boxes over boxes. (Set-up failures:
+// tests/platform/setup_failure_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,35 +11,23 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "platform/fault_injection.h"
-#include "reliability/xinput.h"
-#include "support/modal_watch.h"
-#include "support/probe.h"
+#include "support/finite.h"
+#include "support/frame_pixels.h"
+#include "support/posted_quit.h"
+#include "support/qt_probe.h"
+#include "support/x_client.h"
 
 namespace {
 
-using orvane::platform::InjectSetupFault;
-using orvane::platform::SetupFault;
-
-
-bool Finite(const std::array<float, 16>& m) {
-  for (float v : m)
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
 bool CameraFinite(ProbeForm1& f) {
-  for (float v : {f.FPhi, f.FTheta, f.FR, f.FX, f.FY, f.FDragPhi, f.FDragTheta, f.FDragX, f.FDragY, f.FMouseSpeedX,
-                  f.FMouseSpeedY})
-    if (!std::isfinite(v)) return false;
-  return f.FR > 0;
+  return AllFinite({f.FPhi, f.FTheta, f.FR, f.FX, f.FY, f.FDragPhi, f.FDragTheta, f.FDragX, f.FDragY, f.FMouseSpeedX,
+                    f.FMouseSpeedY}) &&
+         f.FR > 0;
 }
 
-// The view's destructor posts a quit, as the program wants after its loop; in
-// a test it would make every later modal loop (message boxes) return at once.
 void Delete(TForm* form) {
   delete form;
-  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  ConsumeQuitMessage();
 }
 
 // A demo form on screen, active, with its first frames drawn.
@@ -61,54 +50,6 @@ protected:
   QWindow* window = nullptr;
 };
 
-// ---- graphics set-up
-
-struct FaultCase {
-  const char* name;
-  SetupFault fault;
-  std::vector<std::string> messages;  // a failed step leaves the later ones nothing to work with
-};
-
-class SetupFaults : public testing::TestWithParam<FaultCase> {};
-
-TEST_P(SetupFaults, EachFailureShowsItsMessagesAndConstructionGoesOn) {
-  ModalWatch boxes;
-  InjectSetupFault(GetParam().fault);
-  ProbeForm1* form = MakeForm<ProbeForm1>();
-  InjectSetupFault(SetupFault::None);
-  EXPECT_EQ(TextsOf(boxes.Boxes), GetParam().messages);
-  EXPECT_EQ(form->Caption().substr(0, 15), "Orvane, OpenGL ");
-  EXPECT_EQ(form->Caption().substr(form->Caption().size() - 14), ",   F1 - Pomoc");
-  // The window shows and takes events; frames without a context change nothing.
-  form->Show();
-  EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->isExposed(); }));
-  const int frames = form->Frames;
-  form->Perform(WM_SIZE, 0, 0);
-  form->Perform(WM_PAINT, 0, 0);
-  EXPECT_EQ(form->Frames, frames + 2);
-  Delete(form);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Steps, SetupFaults,
-    testing::Values(FaultCase{"None", SetupFault::None, {}},
-                    FaultCase{"ChoosePixelFormat", SetupFault::ChoosePixelFormat, {kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}},
-                    FaultCase{"SetPixelFormat", SetupFault::SetPixelFormat, {kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}},
-                    FaultCase{"CreateContext", SetupFault::CreateContext, {kContextMessage, kMakeCurrentMessage}},
-                    FaultCase{"MakeCurrent", SetupFault::MakeCurrent, {kMakeCurrentMessage}}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
-
-// Run with QT_XCB_GL_INTEGRATION=none: the display gives no GL context at all.
-TEST(NoGl, TheThreeMessagesInOrderThenTheWindow) {
-  ModalWatch boxes;
-  ProbeForm1* form = MakeForm<ProbeForm1>();
-  EXPECT_EQ(TextsOf(boxes.Boxes), (std::vector<std::string>{kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}));
-  EXPECT_EQ(form->Caption(), "Orvane, OpenGL ,   F1 - Pomoc");
-  form->Show();
-  EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->isExposed(); }));
-  Delete(form);
-}
-
 // ---- window sizes
 
 TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
@@ -116,14 +57,14 @@ TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
     window->resize(size);
     Pump(150);
     form->Perform(WM_SIZE, 0, MAKELPARAM(WORD(size.width()), WORD(size.height())));  // the size as sent, too
-    EXPECT_TRUE(Finite(GetMatrix(GL_PROJECTION_MATRIX))) << size.width() << "x" << size.height();
-    EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX))) << size.width() << "x" << size.height();
+    EXPECT_TRUE(AllFinite(GetMatrix(GL_PROJECTION_MATRIX))) << size.width() << "x" << size.height();
+    EXPECT_TRUE(AllFinite(GetMatrix(GL_MODELVIEW_MATRIX))) << size.width() << "x" << size.height();
   }
-  xinput::WmIconify(window->winId());
+  xclient::WmIconify(window->winId());
   EXPECT_TRUE(Pump(3000, [&] { return window->windowStates() & Qt::WindowMinimized; }));
   Pump(100);
   form->Perform(WM_PAINT, 0, 0);
-  EXPECT_TRUE(Finite(GetMatrix(GL_PROJECTION_MATRIX)));
+  EXPECT_TRUE(AllFinite(GetMatrix(GL_PROJECTION_MATRIX)));
   window->showNormal();
   window->requestActivate();
   window->resize(400, 300);
@@ -134,21 +75,16 @@ TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
   EXPECT_FLOAT_EQ(p[5], 4.0f);  // the same over the aspect 300/400
   // The sphere is round and centred: lit pixels span the same in x and y.
   form->RenderFrame();
-  const auto pixels = ReadPixels(400, 300, GL_BACK);
-  int left = 400, right = -1, bottom = 300, top = -1;
-  for (int y = 0; y < 300; ++y)
-    for (int x = 0; x < 400; ++x) {
-      const unsigned char* px = &pixels[(size_t(y) * 400 + x) * 3];
-      if (px[0] + px[1] + px[2] > 30) {
-        left = std::min(left, x), right = std::max(right, x);
-        bottom = std::min(bottom, y), top = std::max(top, y);
-      }
-    }
-  ASSERT_GE(right, 0) << "nothing drawn";
-  EXPECT_NEAR((left + right) / 2.0, 200, 3);
-  EXPECT_NEAR((bottom + top) / 2.0, 150, 3);
-  EXPECT_NEAR(right - left, top - bottom, 4);
-  EXPECT_NEAR(right - left, 120, 8);  // radius 1 at distance 10, a third of the half width per unit of tan
+  const Frame frame{400, 300, ReadPixels(400, 300, GL_BACK)};
+  const Box lit = BoxWhere(400, 300, [&](int x, int y) {
+    const Rgb p = frame.At(x, y);
+    return p.r + p.g + p.b > 30;
+  });
+  ASSERT_FALSE(lit.Empty()) << "nothing drawn";
+  EXPECT_NEAR((lit.MinX + lit.MaxX) / 2.0, 200, 3);
+  EXPECT_NEAR((lit.MinY + lit.MaxY) / 2.0, 150, 3);
+  EXPECT_NEAR(lit.MaxX - lit.MinX, lit.MaxY - lit.MinY, 4);
+  EXPECT_NEAR(lit.MaxX - lit.MinX, 120, 8);  // radius 1 at distance 10, a third of the half width per unit of tan
 }
 
 // ---- pointer fields at their edges
@@ -194,7 +130,7 @@ TEST_F(Shown, PointerFieldsAtTheSixteenBitEdges) {
   Mouse(window, QEvent::MouseButtonRelease, {-32768, -32768}, Qt::RightButton, Qt::NoButton);
   form->FTimer->SetEnabled(false);
   EXPECT_TRUE(CameraFinite(*form));
-  EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX)));
+  EXPECT_TRUE(AllFinite(GetMatrix(GL_MODELVIEW_MATRIX)));
 }
 
 TEST_F(Shown, WheelDeltasZeroHugeAndSideways) {
@@ -216,11 +152,11 @@ TEST_F(Shown, WheelDeltasZeroHugeAndSideways) {
   form->FR = 3.0e38f;
   for (int i = 0; i < 5; ++i) Wheel(window, {0, 120});
   EXPECT_TRUE(CameraFinite(*form)) << form->FR;
-  EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX)));
+  EXPECT_TRUE(AllFinite(GetMatrix(GL_MODELVIEW_MATRIX)));
   form->FR = 1.0e-37f;
   for (int i = 0; i < 100; ++i) Wheel(window, {0, -120});
   EXPECT_TRUE(CameraFinite(*form)) << form->FR;
-  EXPECT_TRUE(Finite(GetMatrix(GL_MODELVIEW_MATRIX)));
+  EXPECT_TRUE(AllFinite(GetMatrix(GL_MODELVIEW_MATRIX)));
   const float low = form->FR;
   Wheel(window, {0, 120});
   EXPECT_GT(form->FR, low);
@@ -255,10 +191,10 @@ TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
   int sent = 0;
   for (const auto& key : keys)
     for (const auto& held : modifiers) {
-      ASSERT_TRUE(xinput::Tap(key, held)) << key;
+      ASSERT_TRUE(xclient::Tap(key, held)) << key;
       ++sent;
     }
-  xinput::Flush();
+  xclient::Sync();
   // Every key-down draws a frame, the modifier keys' own included.
   Pump(5000, [&] { return form->Frames - frames >= sent; });
   Pump(200);
@@ -268,40 +204,40 @@ TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
   // Some of these combinations are the window manager's own (openbox opens its
   // window menu on Alt+space) and may leave it holding the keyboard: close
   // that first, it is not ours.
-  for (int i = 0; i < 10 && xinput::KeyboardGrabbedElsewhere(); ++i) {
-    xinput::Tap("Escape");
+  for (int i = 0; i < 10 && xclient::KeyboardGrabbedElsewhere(); ++i) {
+    xclient::Tap("Escape");
     Pump(100);
   }
-  ASSERT_FALSE(xinput::KeyboardGrabbedElsewhere());
+  ASSERT_FALSE(xclient::KeyboardGrabbedElsewhere());
   // The modifiers are up again: plain keys act at once.
-  xinput::Tap("0");
-  xinput::Tap("b");
+  xclient::Tap("0");
+  xclient::Tap("b");
   ASSERT_TRUE(Pump(2000, [&] { return glIsEnabled(GL_LIGHT0) && !glIsEnabled(GL_BLEND); }));
 }
 
 TEST_F(Shown, AKeyHeldForSecondsActsOncePerRepeatAndEndsClean) {
-  if (!xinput::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
-  xinput::SetRepeat(300, 10);  // a fast typist's setting: a hundred repeats a second
+  if (!xclient::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
+  xclient::SetRepeat(300, 10);  // a fast typist's setting: a hundred repeats a second
   const int frames = form->Frames;
   const bool lightWas = glIsEnabled(GL_LIGHT5);
-  xinput::Key("5", true);
+  xclient::Key("5", true);
   Pump(2000);
-  xinput::Key("5", false);
+  xclient::Key("5", false);
   Pump(300);
   const int presses = form->Frames - frames;  // one frame for each press, repeats included
   EXPECT_GT(presses, 10) << "the key did not repeat";
   EXPECT_EQ(bool(glIsEnabled(GL_LIGHT5)), presses % 2 ? !lightWas : lightWas);
   // Plus held until well past the top: the intensity stops at 1 exactly.
-  xinput::Key("equal", true);
+  xclient::Key("equal", true);
   Pump(600, [&] { return form->GetNatezenieSwiatlaOtoczenia() > 0; });
   Pump(6000, [&] { return form->GetNatezenieSwiatlaOtoczenia() >= 1.0f; });
   Pump(300);  // and on past the top
-  xinput::Key("equal", false);
+  xclient::Key("equal", false);
   Pump(200);
   const float top = form->GetNatezenieSwiatlaOtoczenia();
   // Nothing stuck: the next plain key is one press.
   const int after = form->Frames;
-  xinput::Tap("7");
+  xclient::Tap("7");
   Pump(2000, [&] { return form->Frames > after; });
   Pump(200);
   EXPECT_EQ(form->Frames - after, 1);
@@ -342,11 +278,11 @@ TEST_F(Shown, F1OverTheAboutBoxAndEscInsideItKeepOneBoxAndLoseNothing) {
   int most = 0;
   const bool blendWas = glIsEnabled(GL_BLEND);
   Script script({
-      [&] { return xinput::Tap("F1"); },
+      [&] { return xclient::Tap("F1"); },
       [&] { return OpenBoxes() == 1 && QApplication::activeModalWidget(); },
-      [&] { xinput::Tap("F1"); xinput::Tap("F1"); clock.start(); return true; },
+      [&] { xclient::Tap("F1"); xclient::Tap("F1"); clock.start(); return true; },
       [&] { most = std::max(most, OpenBoxes()); return clock.elapsed() > 400; },
-      [&] { return xinput::Tap("Escape"); },
+      [&] { return xclient::Tap("Escape"); },
       [&] { return OpenBoxes() == 0; },
       [&] { clock.start(); return true; },
       [&] { return clock.elapsed() > 300; },
@@ -358,7 +294,7 @@ TEST_F(Shown, F1OverTheAboutBoxAndEscInsideItKeepOneBoxAndLoseNothing) {
   // Keys reach the form again.
   window->requestActivate();
   Pump(2000, [&] { return window->isActive(); });
-  xinput::Tap("b");
+  xclient::Tap("b");
   EXPECT_TRUE(Pump(2000, [&] { return bool(glIsEnabled(GL_BLEND)) != blendWas; }));
 }
 

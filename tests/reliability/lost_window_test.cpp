@@ -5,8 +5,9 @@
 #include <QCoreApplication>
 #include <fstream>
 
-#include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/posted_quit.h"
+#include "support/qt_probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST(LostWindow, FramesDrawnBeforeTheDestroyIsHeardOfStayHarmless) {
   Pump(100);
   const long before = ResidentMiB();
 
-  xinput::DestroyWindow(window->winId());
+  xclient::DestroyWindow(window->winId());
   // No event is handled in between: the program still believes in its window,
   // and Mesa asks the server for the window's size, in vain, on each frame.
   for (int i = 0; i < 5; ++i) form->RenderFrame();
@@ -34,7 +35,7 @@ TEST(LostWindow, FramesDrawnBeforeTheDestroyIsHeardOfStayHarmless) {
   // Qt gives the window up here, so its destroy notice, handled below, is
   // no longer news of the main window.
   delete form;
-  QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+  ConsumeQuitMessage();
   Pump(200);
 }
 

@@ -3,10 +3,13 @@
 # Runs the real program in a faulty environment and checks how it ends. The
 # cases that need a display run under tests/x-session (x-dies brings up its
 # own server, because it kills it).
-#   no-display  DISPLAY unset, empty or naming no server, and the same for
-#               WAYLAND_DISPLAY: one line, exit 1, < 1 s
-#   no-gl       no GL context to be had: three messages, then the window;
-#               Esc, and in a second run the window manager's close, end it with 0
+#   no-display  DISPLAY unset, empty or naming no server, in a session's
+#               runtime directory and outside any session: one line, exit 1, < 1 s
+#   no-wayland-display  the same for WAYLAND_DISPLAY and the wayland platform
+#   no-gl-escape, no-gl-close  no GL context to be had: three modal messages,
+#               each before the window is on screen, then the window without a
+#               version in its caption; Esc, or the window manager's close,
+#               ends it with 0
 #   bad-settings toolkit settings that cannot give the window (a platform other
 #               than X11 or Wayland, an unusable scale): one line, exit 1, < 1 s
 #   no-wm       no window manager: the window shows, Enter neither hangs nor
@@ -27,41 +30,25 @@
 #               server's death
 set -uo pipefail
 case_name=$1 demo=$2 preload=$3 xpoke=$4
-wait_window="$(cd "$(dirname "$0")/../support" && pwd)/wait-window"
 work=$(mktemp -d)
-pids=()
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/test_script.sh
+source "$here/../support/test_script.sh"
+# shellcheck source=../support/xvfb.sh
+source "$here/../support/xvfb.sh"
 trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# wait_exit PID LIMIT_MS: sets rc and took_ms; rc=timeout when still running.
-wait_exit() {
-  local pid=$1 limit=$2 start
-  start=$(now_ms)
-  while kill -0 "$pid" 2>/dev/null && [ $(($(now_ms) - start)) -lt "$limit" ]; do sleep 0.01; done
-  took_ms=$(($(now_ms) - start))
-  if kill -0 "$pid" 2>/dev/null; then
-    rc=timeout
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  else
-    wait "$pid"
-    rc=$?
-  fi
-}
-
-# start_demo [ENV=VALUE...]: starts the program with the swap counter; sets pid.
+# start_demo [NAME=VALUE...]: starts the program with the swap log; sets pid.
 start_demo() {
-  : >"$work/swaps"
-  env "$@" ORVANE_SWAP_COUNT="$work/swaps" LD_PRELOAD="$preload" "$demo" 2>"$work/stderr" &
-  pid=$!
-  pids+=("$pid")
+  rm -f "$work/swaps"
+  start "$demo" "$@" ORVANE_SWAP_LOG="$work/swaps" LD_PRELOAD="$preload"
 }
 swaps() { "$xpoke" count "$work/swaps"; }
 
 # find_window NAME_REGEX: the visible window with that title, waited for up to 20 s.
-find_window() { "$wait_window" 20 --onlyvisible --name "$1"; }
+find_window() { window "$1" 20; }
 
 # expect_frame WINDOW WHAT: an expose of WINDOW is answered by a frame within 1 s.
 expect_frame() {
@@ -73,14 +60,6 @@ expect_frame() {
   [ "$(swaps)" -gt "$before" ] || fail "$2: no frame within 1 s of an expose"
 }
 
-# key WINDOW KEYS...: real key presses (XTest) with WINDOW focused.
-key() {
-  local w=$1
-  shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
-  xdotool key --delay 50 "$@"
-}
-
 main_title='F1 - Pomoc$'
 
 # The one line the program ends with when its X server goes (the program: the
@@ -90,12 +69,10 @@ display_line() { grep -Eqx "$program_name: (cannot open|lost the connection to) 
 
 # own_x: a new Xvfb of this script's own (it may be killed); exports DISPLAY, sets xpid.
 own_x() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-  xpid=$!
+  start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  xpid=$x_pid
   pids+=("$xpid")
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(head -n1 "$work/display")" XDG_RUNTIME_DIR="$work"
+  export XDG_RUNTIME_DIR="$work"
   chmod 700 "$work"
 }
 
@@ -120,60 +97,63 @@ coasting() {
 }
 
 case $case_name in
-no-display)
+no-display | no-wayland-display)
   # Each line: the display settings, on top of none at all (DISPLAY,
-  # WAYLAND_DISPLAY and QT_QPA_PLATFORM unset), in a session's runtime
-  # directory as a Wayland client needs it.
-  while read -r -a settings; do
-    start=$(now_ms)
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work" "${settings[@]}" "$demo" \
-      >"$work/out" 2>"$work/stderr"
-    rc=$?
-    took=$(($(now_ms) - start))
-    what="${settings[*]:-nothing set}"
-    [ "$rc" -eq 1 ] || fail "$what: exit code $rc, not 1"
-    [ "$took" -lt 1000 ] || fail "$what: took $took ms"
-    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$what: standard error is not one line: $(cat "$work/stderr")"
-    grep -qi "display" "$work/stderr" || fail "$what: the message does not name the display: $(cat "$work/stderr")"
-    [ -s "$work/out" ] && fail "$what: wrote to standard output"
-    echo "$what: exit $rc after $took ms: $(cat "$work/stderr")"
-  done <<'CASES'
-
-DISPLAY=
-DISPLAY=:65001
-DISPLAY=nowhere:3
-QT_QPA_PLATFORM=wayland
-QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere
-WAYLAND_DISPLAY=nowhere
-CASES
+  # WAYLAND_DISPLAY and QT_QPA_PLATFORM unset). Each runs in a session's
+  # runtime directory, as a Wayland client needs it; X's also outside any
+  # session, without one.
+  if [ "$case_name" = no-display ]; then
+    runtimes=(session none)
+    lines=$'\nDISPLAY=\nDISPLAY=:65001\nDISPLAY=nowhere:3'
+  else
+    runtimes=(session)
+    lines=$'QT_QPA_PLATFORM=wayland\nQT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere\nWAYLAND_DISPLAY=nowhere'
+  fi
+  for runtime in "${runtimes[@]}"; do
+    if [ "$runtime" = session ]; then outside=(XDG_RUNTIME_DIR="$work"); else outside=(-u XDG_RUNTIME_DIR); fi
+    while read -r -a settings; do
+      begin=$(now_ms)
+      env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${outside[@]}" "${settings[@]}" "$demo" \
+        >"$work/out" 2>"$work/err"
+      rc=$?
+      took=$(($(now_ms) - begin))
+      what="${settings[*]:-nothing set}, runtime directory: $runtime"
+      [ "$rc" -eq 1 ] || fail "$what: exit code $rc, not 1"
+      [ "$took" -lt 1000 ] || fail "$what: took $took ms"
+      [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: standard error is not one line: $(cat "$work/err")"
+      grep -qi "display" "$work/err" || fail "$what: the message does not name the display: $(cat "$work/err")"
+      [ -s "$work/out" ] && fail "$what: wrote to standard output"
+      echo "$what: exit $rc after $took ms: $(cat "$work/err")"
+    done <<<"$lines"
+  done
   ;;
 
-no-gl)
-  for ending in escape close; do
-    start_demo QT_XCB_GL_INTEGRATION=none
-    # The three set-up messages come one after the other, each modal; the
-    # first is dismissed with Return, the others with Esc, which must close
-    # the box and not the program.
-    for n in 1 2 3; do
-      box=$(find_window '^orvane-demo$')
-      [ -n "$box" ] || { fail "$ending: message $n did not appear"; break; }
-      if [ $n -eq 1 ]; then key "$box" Return; else key "$box" Escape; fi
-      for _ in $(seq 100); do xdotool search --onlyvisible --name '^orvane-demo$' 2>/dev/null | grep -qx "$box" || break; sleep 0.02; done
-    done
-    win=$(find_window "$main_title")
-    [ -n "$win" ] || fail "$ending: the window did not show after the messages"
-    title=$(xdotool getwindowname "$win" 2>/dev/null)
-    [ "$title" = "Orvane, OpenGL ,   F1 - Pomoc" ] || fail "$ending: caption is '$title'"
-    if [ "$ending" = escape ]; then
-      key "$win" Escape
-    else
-      xdotool windowactivate --sync "$win" 2>/dev/null
-      xdotool key alt+F4  # openbox's close binding: the close command, not Esc
-    fi
-    wait_exit "$pid" 5000
-    [ "$rc" = 0 ] || fail "$ending: exit code $rc; stderr: $(cat "$work/stderr")"
-    echo "no GL, ended by $ending: exit $rc"
+no-gl-escape | no-gl-close)
+  ending=${case_name#no-gl-}
+  start_demo QT_XCB_GL_INTEGRATION=none
+  # The three set-up messages come one after the other, each modal and each
+  # before the window is on screen; the first is dismissed with Return, the
+  # others with Esc, which must close the box and not the program.
+  for n in 1 2 3; do
+    box=$(find_window '^orvane-demo$') || { fail "message $n did not appear"; break; }
+    [ -z "$(visible "$main_title")" ] || fail "the main window is on screen with message $n"
+    xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "message $n is not modal"
+    if [ $n -eq 1 ]; then press "$box" Return; else press "$box" Escape; fi
+    wait_gone "$box" '^orvane-demo$' || fail "message $n stays on screen"
   done
+  win=$(find_window "$main_title") || fail "the window did not show after the messages"
+  title=$(xdotool getwindowname "$win" 2>/dev/null)
+  [ "$title" = "Orvane, OpenGL ,   F1 - Pomoc" ] || fail "caption is '$title'"
+  [ -z "$(visible '^orvane-demo$')" ] || fail "a fourth message"
+  if [ "$ending" = escape ]; then
+    press "$win" Escape
+  else
+    activate "$win"
+    xdotool key alt+F4  # openbox's close binding: the close command, not Esc
+  fi
+  wait_exit "$pid" 5000
+  [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
+  echo "no GL, ended by $ending: exit $rc"
   ;;
 
 no-wm)
@@ -183,16 +163,16 @@ no-wm)
   expect_frame "$win" "after start"
   xdotool mousemove --window "$win" 100 100
   for n in 1 2 3; do
-    key "$win" Return
+    press "$win" Return
     sleep 0.2
     kill -0 "$pid" 2>/dev/null || { fail "Enter $n ended the program"; break; }
     expect_frame "$win" "after Enter $n"
   done
   xdotool mousemove --window "$win" 300 200 mousedown 1 mousemove --window "$win" 360 230 mouseup 1
   expect_frame "$win" "after a drag"
-  key "$win" Escape
+  press "$win" Escape
   wait_exit "$pid" 5000
-  [ "$rc" = 0 ] || fail "Esc: exit code $rc; stderr: $(cat "$work/stderr")"
+  [ "$rc" = 0 ] || fail "Esc: exit code $rc; stderr: $(cat "$work/err")"
   echo "no window manager: window shown, 3 Enters, exit $rc"
   ;;
 
@@ -201,14 +181,14 @@ bad-settings)
   # the program and the setting, exit 1, at once. The platform Qt takes must be
   # X11 or Wayland; the scale it ends up with must lie from 0.1 to 10.
   while read -r setting; do
-    start=$(now_ms); env "$setting" "$demo" >"$work/out" 2>"$work/stderr" & pid=$!; pids+=("$pid")
+    start "$demo" "$setting"
     wait_exit "$pid" 2000
     [ "$rc" = 1 ] || fail "$setting: exit code $rc, not 1"
     [ "$took_ms" -lt 1000 ] || fail "$setting: took $took_ms ms"
-    [ "$(wc -l <"$work/stderr")" -eq 1 ] || fail "$setting: standard error is not one line: $(cat "$work/stderr")"
-    grep -q "^orvane-demo: .*${setting%%=*}" "$work/stderr" || fail "$setting: the line names neither: $(cat "$work/stderr")"
+    [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$setting: standard error is not one line: $(cat "$work/err")"
+    grep -q "^orvane-demo: .*${setting%%=*}" "$work/err" || fail "$setting: the line names neither: $(cat "$work/err")"
     [ -s "$work/out" ] && fail "$setting: wrote to standard output"
-    echo "$setting: exit $rc after $took_ms ms: $(cat "$work/stderr")"
+    echo "$setting: exit $rc after $took_ms ms: $(cat "$work/err")"
   done <<'CASES'
 QT_QPA_PLATFORM=linuxfb
 QT_QPA_PLATFORM=offscreen
@@ -224,10 +204,10 @@ CASES
   for setting in "QT_QPA_PLATFORM=xcb;linuxfb" QT_SCALE_FACTOR=0.1 QT_SCALE_FACTOR=3; do
     start_demo "$setting"
     win=$(find_window "$main_title")
-    [ -n "$win" ] || { fail "$setting: the window did not show: $(cat "$work/stderr")"; kill -9 "$pid"; continue; }
-    key "$win" Escape
+    [ -n "$win" ] || { fail "$setting: the window did not show: $(cat "$work/err")"; kill -9 "$pid"; continue; }
+    press "$win" Escape
     wait_exit "$pid" 5000
-    [ "$rc" = 0 ] || fail "$setting: exit code $rc after Esc; stderr: $(cat "$work/stderr")"
+    [ "$rc" = 0 ] || fail "$setting: exit code $rc after Esc; stderr: $(cat "$work/err")"
     echo "$setting: window shown, Esc, exit $rc"
   done
   ;;
@@ -243,7 +223,7 @@ x-dies)
         coasting "$win" || fail "$moment: no free rotation before the kill"
         ;;
       about-box)
-        key "$win" F1
+        press "$win" F1
         [ -n "$(find_window '^TOrvane$')" ] || fail "$moment: the about box did not open"
         ;;
     esac
@@ -254,9 +234,9 @@ x-dies)
       fail "$moment: still running 1 s after the X server died"
     else
       [ "$rc" = 1 ] || fail "$moment: exit code $rc, not 1"
-      display_line "$work/stderr" || fail "$moment: not the display line alone: $(cat "$work/stderr")"
+      display_line "$work/err" || fail "$moment: not the display line alone: $(cat "$work/err")"
     fi
-    echo "X server killed ($moment): exit $rc after $took_ms ms: $(tail -n1 "$work/stderr")"
+    echo "X server killed ($moment): exit $rc after $took_ms ms: $(tail -n1 "$work/err")"
   done
   ;;
 
@@ -270,7 +250,7 @@ x-dies-at-start)
     delay_ms=$((15 + 70 * n / (runs - 1)))
     own_x
     rm -f "$work/cwd"/core*
-    (cd "$work/cwd" && ulimit -c unlimited && exec "$program" 2>"$work/stderr") &
+    (cd "$work/cwd" && ulimit -c unlimited && exec "$program" 2>"$work/err") &
     pid=$!
     pids+=("$pid")
     sleep "$(printf '0.%03d' "$delay_ms")"
@@ -281,9 +261,9 @@ x-dies-at-start)
     if [ "$rc" = timeout ]; then
       fail "$what: still running 2 s later"
     elif [ "$rc" != 1 ]; then
-      fail "$what: exit code $rc, not 1; stderr: $(cat "$work/stderr")"
-    elif ! display_line "$work/stderr"; then
-      fail "$what: not the display line alone: $(tr '\n' '|' <"$work/stderr")"
+      fail "$what: exit code $rc, not 1; stderr: $(cat "$work/err")"
+    elif ! display_line "$work/err"; then
+      fail "$what: not the display line alone: $(tr '\n' '|' <"$work/err")"
     else
       ended=$((ended + 1))
     fi
@@ -307,12 +287,12 @@ window-destroyed)
       fail "$moment: still running 1 s after its window was destroyed"
     else
       [ "$rc" = 1 ] || fail "$moment: exit code $rc, not 1"
-      [ "$(wc -l <"$work/stderr")" -eq 1 ] && grep -q "window" "$work/stderr" ||
-        fail "$moment: standard error is not one line about the window: $(cat "$work/stderr")"
+      [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "window" "$work/err" ||
+        fail "$moment: standard error is not one line about the window: $(cat "$work/err")"
       [ "$(swaps)" -le $((at_destroy + 1)) ] ||
         fail "$moment: $(($(swaps) - at_destroy)) frames drawn after the window was destroyed"
     fi
-    echo "window destroyed ($moment): exit $rc after $took_ms ms, $(($(swaps) - at_destroy)) frames after: $(cat "$work/stderr")"
+    echo "window destroyed ($moment): exit $rc after $took_ms ms, $(($(swaps) - at_destroy)) frames after: $(cat "$work/err")"
   done
   ;;
 
@@ -321,7 +301,7 @@ box-lost)
     start_demo
     win=$(find_window "$main_title")
     [ -n "$win" ] || { fail "$how: the window did not show"; continue; }
-    key "$win" F1
+    press "$win" F1
     box=$(find_window '^TOrvane$')
     [ -n "$box" ] || { fail "$how: the about box did not open"; continue; }
     xdotool "$how" "$box"
@@ -329,19 +309,19 @@ box-lost)
     if [ $how = windowminimize ]; then
       # Iconified, the box is still open: the main window stays blocked
       # until the box comes back and is answered.
-      key "$win" Escape
+      press "$win" Escape
       sleep 0.3
       kill -0 "$pid" 2>/dev/null || fail "$how: Esc reached the main window behind an iconified box"
       xdotool windowactivate "$box" 2>/dev/null
       [ -n "$(find_window '^TOrvane$')" ] || fail "$how: the box did not come back"
-      key "$box" Return
-      for _ in $(seq 100); do [ -z "$(xdotool search --onlyvisible --name '^TOrvane$' 2>/dev/null)" ] && break; sleep 0.02; done
+      press "$box" Return
+      wait_gone "$box" '^TOrvane$'
     fi
-    [ -z "$(xdotool search --onlyvisible --name '^TOrvane$' 2>/dev/null)" ] || fail "$how: the box is still on screen"
-    key "$win" Escape
+    [ -z "$(visible '^TOrvane$')" ] || fail "$how: the box is still on screen"
+    press "$win" Escape
     wait_exit "$pid" 5000
     [ "$rc" = 0 ] || fail "$how: Esc on the main window after the box: exit code $rc"
-    [ -s "$work/stderr" ] && fail "$how: wrote to standard error: $(cat "$work/stderr")"
+    [ -s "$work/err" ] && fail "$how: wrote to standard error: $(cat "$work/err")"
     echo "about box, $how: main window takes Esc again, exit $rc"
   done
   ;;
@@ -356,16 +336,16 @@ qt-close)
     sleep 0.2
     expect_frame "$win" "$ending: after the close message"
     if [ $ending = escape ]; then
-      key "$win" Escape
+      press "$win" Escape
       wait_exit "$pid" 5000
-      [ "$rc" = 0 ] || fail "$ending: exit code $rc; stderr: $(cat "$work/stderr")"
+      [ "$rc" = 0 ] || fail "$ending: exit code $rc; stderr: $(cat "$work/err")"
       kill "$xpid"
     else
       kill -9 "$xpid"
       wait "$xpid" 2>/dev/null
       wait_exit "$pid" 1000
-      [ "$rc" = 1 ] && display_line "$work/stderr" ||
-        fail "$ending: exit code $rc, stderr: $(cat "$work/stderr")"
+      [ "$rc" = 1 ] && display_line "$work/err" ||
+        fail "$ending: exit code $rc, stderr: $(cat "$work/err")"
     fi
     wait "$xpid" 2>/dev/null
     echo "_QT_CLOSE_CONNECTION from another client, then $ending: exit $rc after $took_ms ms"

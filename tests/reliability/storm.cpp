@@ -18,7 +18,7 @@
 //
 //   reliability_storm [--seconds N | --minutes N] [--seed N] [--only KIND]
 //
-// With LD_PRELOAD=liborvane_swap_count.so the frames are counted at the
+// With LD_PRELOAD=liborvane_swap_log_preload.so the frames are counted at the
 // buffer swap as well.
 #include <QApplication>
 #include <QMessageBox>
@@ -28,16 +28,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <malloc.h>
 #include <random>
 #include <set>
-#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 
-#include "reliability/xinput.h"
-#include "support/probe.h"
+#include "support/finite.h"
+#include "support/qt_probe.h"
+#include "support/swap_log.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -54,29 +54,22 @@ long ResidentKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// The swap counter of swap_count.c, when it is preloaded.
-const volatile uint64_t* gSwaps = nullptr;
-uint64_t Swaps() { return gSwaps ? *gSwaps : 0; }
+// The frames counted at the swap, when swap_log_preload.c is preloaded.
+const swap_log* gSwaps = nullptr;
+uint64_t Swaps() { return gSwaps ? swap_log_count(gSwaps) : 0; }
 
-void MapSwapCounter() {
-  if (!std::getenv("LD_PRELOAD") || !std::strstr(std::getenv("LD_PRELOAD"), "swap_count")) return;
+void MapSwapLog() {
+  if (!std::getenv("LD_PRELOAD") || !std::strstr(std::getenv("LD_PRELOAD"), "swap_log_preload")) return;
   char path[] = "/tmp/orvane-storm-swaps-XXXXXX";
   const int fd = mkstemp(path);
-  if (fd < 0 || ftruncate(fd, 8) != 0) return;
-  void* p = mmap(nullptr, 8, PROT_READ, MAP_SHARED, fd, 0);
+  if (fd < 0) return;
   close(fd);
-  if (p == MAP_FAILED) return;
-  setenv("ORVANE_SWAP_COUNT", path, 1);
-  gSwaps = static_cast<const volatile uint64_t*>(p);
-  // The preload opens the file at its first swap, which comes later.
+  gSwaps = swap_log_create(path);
+  if (!gSwaps) return;
+  // The preload opens the log at its first swap, which comes later.
+  setenv("ORVANE_SWAP_LOG", path, 1);
   static std::string name = path;
   std::atexit([] { unlink(name.c_str()); });
-}
-
-bool Finite(const std::array<float, 16>& m) {
-  for (float v : m)
-    if (!std::isfinite(v)) return false;
-  return true;
 }
 
 QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
@@ -211,7 +204,8 @@ private:
                     F.FMouseSpeedY})
       if (!std::isfinite(v) && FCameraFailures++ < 3) Fail("a camera value is %g", double(v));
     if (!(F.FR > 0) && FCameraFailures++ < 3) Fail("the camera distance is %g", double(F.FR));
-    if ((!Finite(GetMatrix(GL_MODELVIEW_MATRIX)) || !Finite(GetMatrix(GL_PROJECTION_MATRIX))) && FCameraFailures++ < 3)
+    if ((!AllFinite(GetMatrix(GL_MODELVIEW_MATRIX)) || !AllFinite(GetMatrix(GL_PROJECTION_MATRIX))) &&
+        FCameraFailures++ < 3)
       Fail("a GL matrix holds NaN or infinity");
     if (FExposePending) {
       const double waited = Seconds(FExposeAt);
@@ -238,14 +232,14 @@ private:
       if (Seconds(FBoxSince) > 0.4) {
         // Its own draw: the storm's sequence must not depend on how long a box took.
         if (box->isActiveWindow())
-          xinput::Tap(FBoxRandom() % 2 ? "Escape" : "Return");
+          xclient::Tap(FBoxRandom() % 2 ? "Escape" : "Return");
         else
           box->done(QMessageBox::Ok);
         ThenWait(50);
         return;
       }
     } else if (!FWindow->isActive() && FWindow->isVisible() && !(FWindow->windowStates() & Qt::WindowMinimized)) {
-      xinput::WmActivate(FWindow->winId());
+      xclient::WmActivate(FWindow->winId());
     }
     ++FDrawn;
     int pick = Rand(0, 99);
@@ -267,21 +261,21 @@ private:
     } else if (pick < 76) {
       ++FResizes;
       const bool tiny = Chance(0.2);
-      xinput::WmResize(FWindow->winId(), tiny ? Rand(1, 8) : Rand(50, 1500), tiny ? Rand(1, 8) : Rand(50, 900));
+      xclient::Resize(FWindow->winId(), tiny ? Rand(1, 8) : Rand(50, 1500), tiny ? Rand(1, 8) : Rand(50, 900));
       Wait(Rand(10, 150));
     } else if (pick < 82) {
       ++FMaximize;
-      xinput::WmMaximize(FWindow->winId(), !(FWindow->windowStates() & Qt::WindowMaximized));
+      xclient::WmMaximize(FWindow->winId(), !(FWindow->windowStates() & Qt::WindowMaximized));
       Wait(Rand(20, 200));
     } else if (pick < 84) {
       ++FIconify;
-      xinput::WmIconify(FWindow->winId());
+      xclient::WmIconify(FWindow->winId());
       ThenWait(Rand(50, 300));
-      Then([this] { xinput::WmActivate(FWindow->winId()); Wait(100); });
+      Then([this] { xclient::WmActivate(FWindow->winId()); Wait(100); });
     } else if (pick < 88) {
       ++FAbout;
       if (!OpenBox()) FBoxSince = Clock::now();
-      xinput::Tap("F1");
+      xclient::Tap("F1");
       Wait(Rand(50, 300));
     } else {
       Expose();
@@ -308,15 +302,15 @@ private:
     // keys the program ignores), so that the replay meets the same ones.
     static const std::set<std::string> kHoldable = {"equal", "minus", "Return"};
     if (Chance(0.1) && (!known || kHoldable.count(key))) {
-      for (auto& h : held) xinput::Key(h, true);
-      xinput::Key(key, true);
+      for (auto& h : held) xclient::Key(h, true);
+      xclient::Key(key, true);
       ThenWait(Rand(400, 1200));
       Then([this, key, held] {
-        xinput::Key(key, false);
-        for (auto& h : held) xinput::Key(h, false);
+        xclient::Key(key, false);
+        for (auto& h : held) xclient::Key(h, false);
       });
     } else {
-      xinput::Tap(key, held);
+      xclient::Tap(key, held);
       Wait(Rand(0, 30));
     }
   }
@@ -326,34 +320,34 @@ private:
     static const int kButtons[] = {1, 1, 1, 3, 3, 2, 8, 9};
     const int button = flick ? 1 : kButtons[Rand(0, 7)];
     const QPoint from = InWindow();
-    xinput::MoveTo(from.x(), from.y());
-    Then([button] { xinput::Button(button, true); });
+    xclient::MoveTo(from.x(), from.y());
+    Then([button] { xclient::Button(button, true); });
     const int moves = Rand(1, 12);
     for (int i = 0; i < moves; ++i) {
       // Some steps leave the window: negative and far positions on the way.
       const QPoint to = InWindow(Chance(0.2) ? 400 : 0);
-      Then([to] { xinput::MoveTo(to.x(), to.y()); });
+      Then([to] { xclient::MoveTo(to.x(), to.y()); });
     }
     if (flick) {
       Then([this] {
         const QPoint p = QCursor::pos();
-        xinput::MoveTo(p.x() + Rand(-60, 60), p.y() + Rand(-60, 60));
+        xclient::MoveTo(p.x() + Rand(-60, 60), p.y() + Rand(-60, 60));
       });
     }
-    if (Chance(0.1)) Then([button] { xinput::Button(button == 1 ? 3 : 1, true); });  // the other button too
-    Then([button] { xinput::Button(button, false); });
-    if (Chance(0.1)) Then([button] { xinput::Button(button == 1 ? 3 : 1, false); });
+    if (Chance(0.1)) Then([button] { xclient::Button(button == 1 ? 3 : 1, true); });  // the other button too
+    Then([button] { xclient::Button(button, false); });
+    if (Chance(0.1)) Then([button] { xclient::Button(button == 1 ? 3 : 1, false); });
   }
 
   void Wheel() {
     ++FWheels;
     const QPoint at = InWindow();
-    xinput::MoveTo(at.x(), at.y());
+    xclient::MoveTo(at.x(), at.y());
     const int button = Rand(0, 9) < 8 ? Rand(4, 5) : Rand(6, 7);
     const int clicks = Rand(1, 10);
     for (int i = 0; i < clicks; ++i) {
-      xinput::Button(button, true);
-      xinput::Button(button, false);
+      xclient::Button(button, true);
+      xclient::Button(button, false);
     }
   }
 
@@ -364,7 +358,7 @@ private:
     FExposeAt = Clock::now();
     FExposeFrames = F.Frames;
     FExposeSwaps = Swaps();
-    xinput::ExposeWindow(FWindow->winId());
+    xclient::ExposeWindow(FWindow->winId());
   }
 
   // Each later pass replays the first from the same switches: the GL driver
@@ -394,7 +388,7 @@ private:
 
   // The switches and the window size of the start, nothing held.
   void ResetScene() {
-    for (int b : {1, 2, 3, 8, 9}) xinput::Button(b, false);
+    for (int b : {1, 2, 3, 8, 9}) xclient::Button(b, false);
     for (GLenum c : {GL_LIGHT0, GL_LIGHT5, GL_LIGHT6, GL_LIGHT7, GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
       glDisable(c);
     F.SetNieruchomyPokoj(false);
@@ -435,7 +429,7 @@ private:
       });
       return;
     }
-    for (int b : {1, 2, 3, 8, 9}) xinput::Button(b, false);
+    for (int b : {1, 2, 3, 8, 9}) xclient::Button(b, false);
     if (QMessageBox* box = OpenBox()) {
       box->done(QMessageBox::Ok);
       Wait(100);
@@ -443,7 +437,7 @@ private:
     }
     if (FWindow->windowStates() & Qt::WindowMinimized || !FWindow->isActive()) {
       FWindow->showNormal();
-      xinput::WmActivate(FWindow->winId());
+      xclient::WmActivate(FWindow->winId());
       if (FEndTries % 20 == 19) FWindow->requestActivate();
       if (++FEndTries < 200) {
         Wait(25);
@@ -457,7 +451,7 @@ private:
     }
     FEscAt = Clock::now();
     FEscAtRep = FEscAt.time_since_epoch().count();
-    xinput::Tap("Escape");
+    xclient::Tap("Escape");
   }
 
   // A stalled loop (a hang, a box that never returns) ends the run with a report.
@@ -532,8 +526,8 @@ int main(int argc, char** argv) {
     }
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // progress lines reach a log as they come
-  MapSwapCounter();
-  xinput::SetRepeat(300, 30);
+  MapSwapLog();
+  xclient::SetRepeat(300, 30);
   Application->Initialize();
   ProbeForm1* form = MakeForm<ProbeForm1>();
   Storm storm(*form, seconds, seed);

@@ -8,8 +8,8 @@
 set -uo pipefail
 demo=$1 supp=$2
 log=${3:-$(mktemp)}
-wait_window="$(cd "$(dirname "$0")/../support" && pwd)/wait-window"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=../support/test_script.sh
+source "$(dirname "$0")/../support/test_script.sh"
 
 # llvmpipe on one thread: valgrind serialises threads anyway, and fewer of
 # them start faster.
@@ -19,7 +19,7 @@ LP_NUM_THREADS=0 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=de
 pid=$!
 trap 'kill -9 $pid 2>/dev/null' EXIT
 
-win=$("$wait_window" 180 --onlyvisible --name 'F1 - Pomoc$')
+win=$(window 'F1 - Pomoc$' 180)
 [ -n "$win" ] || fail "the window did not show under valgrind"
 xdotool windowactivate --sync "$win"
 sleep 1
@@ -37,16 +37,14 @@ xdotool click --repeat 3 4 click --repeat 2 5
 xdotool key --delay 150 0 1 5 a b m n t equal equal minus Return Return 8 F2 shift+1
 sleep 1
 xdotool key F1
-"$wait_window" 60 --onlyvisible --name '^TOrvane$' >/dev/null || fail "the about box did not open"
+window '^TOrvane$' 60 >/dev/null || fail "the about box did not open"
 sleep 1
 xdotool key Return
 sleep 1
 xdotool windowactivate --sync "$win" 2>/dev/null
 xdotool key Escape
-for _ in $(seq 1200); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && fail "still running 120 s after Esc"
-wait $pid
-rc=$?
+wait_exit $pid 120000
+[ "$rc" = timeout ] && fail "still running 120 s after Esc"
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|suppressed:" "$log" | sed 's/^==[0-9]*== //'
 [ $rc -eq 99 ] && { sed 's/^==[0-9]*== //' "$log" | head -150 >&2; fail "valgrind found errors (log $log)"; }
 [ $rc -eq 0 ] || fail "exit code $rc (log $log)"

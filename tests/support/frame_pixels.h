@@ -26,22 +26,26 @@ struct Frame {
   bool IsBackground(int x, int y, Rgb background = {0, 0, 0}) const { return At(x, y) == background; }
 };
 
-// The smallest box holding every pixel that is not the background; empty when
-// there is none.
+// A box of pixels, corners included; y counts the way its picture's rows do.
 struct Box {
   int MinX = 0, MinY = 0, MaxX = -1, MaxY = -1;
   bool Empty() const { return MaxX < MinX; }
+  int Width() const { return MaxX - MinX + 1; }
+  int Height() const { return MaxY - MinY + 1; }
   double CentreX() const { return (MinX + MaxX + 1) / 2.0; }
   double CentreY() const { return (MinY + MaxY + 1) / 2.0; }
-  double HalfWidth() const { return (MaxX - MinX + 1) / 2.0; }
-  double HalfHeight() const { return (MaxY - MinY + 1) / 2.0; }
+  double HalfWidth() const { return Width() / 2.0; }
+  double HalfHeight() const { return Height() / 2.0; }
 };
 
-inline Box ForegroundBox(const Frame& frame, Rgb background = {0, 0, 0}) {
-  Box box{frame.Width, frame.Height, -1, -1};
-  for (int y = 0; y < frame.Height; ++y)
-    for (int x = 0; x < frame.Width; ++x)
-      if (!frame.IsBackground(x, y, background)) {
+// The smallest box holding every (x, y) of a width x height picture at which
+// `inside` holds; empty when it holds nowhere.
+template <class Inside>
+Box BoxWhere(int width, int height, Inside inside) {
+  Box box{width, height, -1, -1};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (inside(x, y)) {
         box.MinX = std::min(box.MinX, x);
         box.MaxX = std::max(box.MaxX, x);
         box.MinY = std::min(box.MinY, y);
@@ -49,6 +53,11 @@ inline Box ForegroundBox(const Frame& frame, Rgb background = {0, 0, 0}) {
       }
   if (box.MaxX < 0) return Box{};
   return box;
+}
+
+// The box around every pixel that is not the background.
+inline Box ForegroundBox(const Frame& frame, Rgb background = {0, 0, 0}) {
+  return BoxWhere(frame.Width, frame.Height, [&](int x, int y) { return !frame.IsBackground(x, y, background); });
 }
 
 // On-screen radius in pixels of a unit sphere seen from `distance`, through the

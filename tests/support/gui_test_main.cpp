@@ -1,8 +1,10 @@
-// main() of the tests that need the application: the Qt application comes up
-// once, the tests create and destroy their forms, the application goes last.
+// main() of the tests that need the application, in the tree and in the
+// library's consumer alike (through the header a program outside the tree
+// includes): the application comes up once, the tests create and destroy
+// their forms, the application, with whatever forms are left, goes last.
 #include <gtest/gtest.h>
 
-#include "platform/forms.h"
+#include <orvane/orvane.h>
 
 using namespace orvane::platform;
 

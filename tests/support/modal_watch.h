@@ -12,16 +12,6 @@
 
 #include "platform/qt/form_window.h"
 
-// A destroyed view form posts a quit message; once handled, it would end every
-// modal loop started after it, as WM_QUIT does. Let a loop take it here.
-inline void ConsumeQuitMessage() {
-  QTimer stop;  // in case none is waiting; gone with this call
-  stop.setSingleShot(true);
-  QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(0); });
-  stop.start(200);
-  QCoreApplication::exec();
-}
-
 // The messages of the three set-up steps that can fail, in their order.
 const std::string kPixelFormatMessage = "Nie udało się ustalić formatu pikseli";
 const std::string kContextMessage = "Nie udało się pobrać uchwytu kontekstu grafiki";

@@ -1,20 +1,15 @@
-// Test access to forms: the view state of TOrvane, frame counts, the Qt window
-// behind a form, events sent through Qt, and GL read-back.
+// Test access to forms, on any backend: the view state of TOrvane, frame
+// counts, forms made as the program makes them, and GL read-back. The Qt
+// pieces (the window behind a form, pumping Qt's events) are in qt_probe.h.
 #pragma once
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QWindow>
 #include <array>
-#include <functional>
-#include <string>
 #include <vector>
 
 #include "demo/Unit1.h"
-#include "platform/qt/form_window.h"
 
 // The tests name the layer's types and calls as a program does.
 using namespace orvane::platform;
@@ -69,8 +64,6 @@ T* MakeForm() {
   return form;
 }
 
-inline QWindow* WindowOf(TForm& form) { return orvane::platform::FormWindow::FromHandle(form.GetHandle()); }
-
 // A fresh form of class Form for each test, with its frame count at 0 once
 // construction is over.
 template <class Form>
@@ -78,25 +71,12 @@ class FormTest : public testing::Test {
 protected:
   void SetUp() override {
     form = MakeForm<Form>();
-    w = WindowOf(*form);
     form->Frames = 0;
   }
   void TearDown() override { delete form; }
 
   Form* form = nullptr;
-  QWindow* w = nullptr;
 };
-
-// Handles events for about `ms` milliseconds, or until `done` holds.
-inline bool Pump(int ms, const std::function<bool()>& done = {}) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (done && done()) return true;
-  }
-  return done ? done() : true;
-}
 
 inline std::array<float, 16> GetMatrix(GLenum which) {
   std::array<float, 16> m{};

@@ -156,20 +156,14 @@ TEST_F(FrameTest, AxesOnlyWhenShownWorldAxesStayModelAxesMove) {
   form->ShowAxes = true;
   form->RenderFrame();
   const Frame f = Drawn();
-  Box world{f.Width, f.Height, -1, -1}, model = world;
+  const auto in = [&](Rgb colour) { return [&f, colour](int x, int y) { return f.At(x, y) == colour; }; };
+  const Rgb white{255, 255, 255}, blue{100, 100, 255};
+  const Box world = BoxWhere(f.Width, f.Height, in(white)), model = BoxWhere(f.Width, f.Height, in(blue));
   int others = 0;
   for (int y = 0; y < f.Height; ++y)
     for (int x = 0; x < f.Width; ++x) {
       const Rgb p = f.At(x, y);
-      Box* box = p == Rgb{255, 255, 255} ? &world : p == Rgb{100, 100, 255} ? &model : nullptr;
-      if (!box) {
-        others += !(p == Rgb{0, 0, 0});
-        continue;
-      }
-      box->MinX = std::min(box->MinX, x);
-      box->MaxX = std::max(box->MaxX, x);
-      box->MinY = std::min(box->MinY, y);
-      box->MaxY = std::max(box->MaxY, y);
+      others += !(p == white || p == blue || p == Rgb{0, 0, 0});
     }
   glEnable(GL_LIGHTING);
   form->ShowAxes = false;

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-#include "support/probe.h"
+#include "support/finite.h"
+#include "support/qt_probe.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ std::array<double, 16> ExpectedFrustum(int width, int height) {
   m[11] = -1;
   m[14] = -2 * f * n / (f - n);
   return m;
-}
-
-bool AllFinite(const std::array<float, 16>& m) {
-  for (float v : m)
-    if (!std::isfinite(v)) return false;
-  return true;
 }
 
 std::array<int, 4> Viewport() {

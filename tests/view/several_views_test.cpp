@@ -7,6 +7,7 @@
 
 #include "platform/fault_injection.h"
 #include "support/modal_watch.h"
+#include "support/posted_quit.h"
 #include "support/probe.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <optional>
 
 #include "interaction/qt_input.h"
-#include "support/probe.h"
+#include "support/qt_probe.h"
 #include "wayland/compositor_picture.h"
 
 namespace {

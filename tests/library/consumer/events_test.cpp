@@ -39,7 +39,7 @@ protected:
     view->OnResize = [this](TObject*) { Record({"resize", -1, {}, view->ClientWidth(), view->ClientHeight()}); };
     window = ShowView(*view);
     ASSERT_NE(window, 0u);
-    xdisplay::Focus(window);
+    xclient::Focus(window);
     Pump(200);
     PointerTo(window, 10, 10);
     Pump(100);
@@ -93,7 +93,7 @@ TEST_F(Events, MovePressAndReleaseOfEachButtonCarryItsValues) {
     EXPECT_EQ(move.Y, 60);
     EXPECT_TRUE(move.Shift.Empty());
 
-    xdisplay::Button(c.XButton, true);
+    xclient::Button(c.XButton, true);
     Seen down = Await("down");
     EXPECT_EQ(down.Button, int(c.Button));
     EXPECT_EQ(down.Shift, Shifts({c.Flag}));
@@ -107,7 +107,7 @@ TEST_F(Events, MovePressAndReleaseOfEachButtonCarryItsValues) {
     EXPECT_EQ(outside.Y, 75);
     EXPECT_EQ(outside.Shift, Shifts({c.Flag}));
 
-    xdisplay::Button(c.XButton, false);
+    xclient::Button(c.XButton, false);
     Seen up = Await("up");
     EXPECT_EQ(up.Button, int(c.Button));
     EXPECT_TRUE(up.Shift.Empty());
@@ -119,38 +119,38 @@ TEST_F(Events, MovePressAndReleaseOfEachButtonCarryItsValues) {
 TEST_F(Events, ModifiersAndDoubleClicksShowInShift) {
   PointerTo(window, 20, 30);
   Await("move");
-  xdisplay::Key("Shift_L", true);
-  xdisplay::Key("Control_L", true);
-  xdisplay::Button(1, true);
+  xclient::Key("Shift_L", true);
+  xclient::Key("Control_L", true);
+  xclient::Button(1, true);
   EXPECT_EQ(Await("down").Shift, Shifts({ssShift, ssCtrl, ssLeft}));
-  xdisplay::Button(1, false);
+  xclient::Button(1, false);
   EXPECT_EQ(Await("up").Shift, Shifts({ssShift, ssCtrl}));
-  xdisplay::Key("Control_L", false);
-  xdisplay::Key("Shift_L", false);
+  xclient::Key("Control_L", false);
+  xclient::Key("Shift_L", false);
   Pump(700);  // past the double-click time of that click
   seen.clear();
-  xdisplay::Button(1, true);
-  xdisplay::Button(1, false);
-  xdisplay::Button(1, true);
+  xclient::Button(1, true);
+  xclient::Button(1, false);
+  xclient::Button(1, true);
   Pump(300, [&] { return seen.size() >= 3; });
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(seen[0].Shift, Shifts({ssLeft}));
   EXPECT_EQ(seen[2].What, "down");
   EXPECT_EQ(seen[2].Shift, Shifts({ssLeft, ssDouble}));
-  xdisplay::Button(1, false);
+  xclient::Button(1, false);
   Pump(100);
 }
 
 TEST_F(Events, TheViewActsAfterTheEvent) {
   PointerTo(window, 100, 100);
   Await("move");
-  xdisplay::Button(1, true);
+  xclient::Button(1, true);
   Await("down");
   PointerTo(window, 150, 100);
   const Seen move = Await("move");
   EXPECT_EQ(move.DragPhiThen, 0.0f) << "raised before the view turns";
   EXPECT_EQ(view->FDragPhi, 10.0f) << "and the view turns after it";
-  xdisplay::Button(1, false);
+  xclient::Button(1, false);
   Await("up");
 }
 
@@ -158,8 +158,8 @@ TEST_F(Events, WheelGivesDeltaAndClientPositionAndHandledStopsTheZoom) {
   PointerTo(window, 120, 80);
   Await("move");
   const float r = view->FR;
-  xdisplay::Button(4, true);
-  xdisplay::Button(4, false);
+  xclient::Button(4, true);
+  xclient::Button(4, false);
   Seen away = Await("wheel");
   EXPECT_EQ(away.Delta, 120);
   EXPECT_EQ(away.X, 120);
@@ -171,8 +171,8 @@ TEST_F(Events, WheelGivesDeltaAndClientPositionAndHandledStopsTheZoom) {
   handleWheel = true;
   const float zoomed = view->FR;
   const int frames = view->Frames;
-  xdisplay::Button(5, true);
-  xdisplay::Button(5, false);
+  xclient::Button(5, true);
+  xclient::Button(5, false);
   EXPECT_EQ(Await("wheel").Delta, -120);
   Pump(100);
   EXPECT_EQ(view->FR, zoomed) << "handled: no zoom";
@@ -180,24 +180,24 @@ TEST_F(Events, WheelGivesDeltaAndClientPositionAndHandledStopsTheZoom) {
 }
 
 TEST_F(Events, KeyPressAndReleaseGiveTheKeyAndShift) {
-  xdisplay::Key("a", true);
+  xclient::Key("a", true);
   Seen down = Await("keydown");
   EXPECT_EQ(down.Button, int('A'));
   EXPECT_TRUE(down.Shift.Empty());
-  xdisplay::Key("a", false);
+  xclient::Key("a", false);
   Seen up = Await("keyup");
   EXPECT_EQ(up.Button, int('A'));
   EXPECT_TRUE(up.Shift.Empty());
 
-  xdisplay::Key("Shift_L", true);
+  xclient::Key("Shift_L", true);
   Await("keydown");
-  xdisplay::Key("F5", true);
+  xclient::Key("F5", true);
   EXPECT_EQ(Await("keydown").Shift, Shifts({ssShift}));
-  xdisplay::Key("F5", false);
+  xclient::Key("F5", false);
   Seen f5 = Await("keyup");
   EXPECT_EQ(f5.Button, 0x74);  // VK_F5
   EXPECT_EQ(f5.Shift, Shifts({ssShift}));
-  xdisplay::Key("Shift_L", false);
+  xclient::Key("Shift_L", false);
   Await("keyup");
 }
 
@@ -207,7 +207,7 @@ TEST_F(Events, ResizeIsRaisedWithTheNewSizeBeforeTheProjection) {
     glGetIntegerv(GL_VIEWPORT, viewportThen);
     Record({"resize", -1, {}, view->ClientWidth(), view->ClientHeight()});
   };
-  xdisplay::Resize(window, 420, 310);
+  xclient::Resize(window, 420, 310);
   Seen resize = Await("resize");
   EXPECT_EQ(resize.X, 420);
   EXPECT_EQ(resize.Y, 310);
@@ -225,13 +225,13 @@ TEST_F(Events, CloseRequestRaisesOnCloseAndCaNoneKeepsTheForm) {
     ++closes;
     Action = caNone;
   };
-  xdisplay::RequestClose(window);
+  xclient::RequestClose(window);
   EXPECT_TRUE(Pump(2000, [&] { return closes == 1; }));
-  xdisplay::Key("Escape", true);
-  xdisplay::Key("Escape", false);
+  xclient::Key("Escape", true);
+  xclient::Key("Escape", false);
   EXPECT_TRUE(Pump(2000, [&] { return closes == 2; }));
   EXPECT_FALSE(Application->Terminated()) << "the main form stays open";
-  EXPECT_TRUE(xdisplay::Viewable(window));
+  EXPECT_TRUE(xclient::Viewable(window));
 }
 
 }  // namespace

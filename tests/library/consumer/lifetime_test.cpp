@@ -6,7 +6,7 @@
 namespace {
 
 constexpr TColor kRed = 0x0000FF;
-constexpr xdisplay::Pixel kRedPixel{255, 0, 0};
+constexpr xclient::Pixel kRedPixel{255, 0, 0};
 
 bool WasDestroyed(int serial) { return TTestView::Destroyed.count(serial) != 0; }
 
@@ -39,10 +39,10 @@ protected:
   }
 
   void Tap(unsigned long window, const char* key) {
-    xdisplay::Focus(window);
+    xclient::Focus(window);
     Pump(100);
-    xdisplay::Key(key, true);
-    xdisplay::Key(key, false);
+    xclient::Key(key, true);
+    xclient::Key(key, false);
   }
 
   TTestView* first = nullptr;
@@ -60,7 +60,7 @@ TEST_F(SecondForm, DeletedFromAKeyHandlerOfTheMainOneEndsAlone) {
   Tap(firstWindow, "d");
   ASSERT_TRUE(Pump(2000, [&] { return WasDestroyed(secondSerial); }));
   first->OnKeyDown = nullptr;
-  EXPECT_TRUE(Pump(1000, [&] { return !xdisplay::Exists(secondWindow); }));
+  EXPECT_TRUE(Pump(1000, [&] { return !xclient::Exists(secondWindow); }));
   ExpectFirstGoesOn();
 }
 
@@ -68,7 +68,7 @@ TEST_F(SecondForm, ClosedItIsReleasedOnTheNextPassAndTheLoopGoesOn) {
   second->FTimer->SetEnabled(true);  // its timer goes with it
   Tap(secondWindow, "Escape");  // the view's close command
   ASSERT_TRUE(Pump(2000, [&] { return WasDestroyed(secondSerial); }));
-  EXPECT_TRUE(Pump(1000, [&] { return !xdisplay::Exists(secondWindow); }));
+  EXPECT_TRUE(Pump(1000, [&] { return !xclient::Exists(secondWindow); }));
   ExpectFirstGoesOn();
 
   // Closed by the window manager's close button, with the action seen first.
@@ -81,17 +81,17 @@ TEST_F(SecondForm, ClosedItIsReleasedOnTheNextPassAndTheLoopGoesOn) {
     EXPECT_EQ(Action, caFree);
     ++closes;
   };
-  xdisplay::RequestClose(thirdWindow);
+  xclient::RequestClose(thirdWindow);
   ASSERT_TRUE(Pump(2000, [&] { return WasDestroyed(thirdSerial); }));
   EXPECT_EQ(closes, 1);
-  EXPECT_TRUE(Pump(1000, [&] { return !xdisplay::Exists(thirdWindow); }));
+  EXPECT_TRUE(Pump(1000, [&] { return !xclient::Exists(thirdWindow); }));
   ExpectFirstGoesOn();
 }
 
 TEST_F(SecondForm, ClosedWithCaHideItOnlyHides) {
   second->OnClose = [](TObject*, TCloseAction& Action) { Action = caHide; };
   Tap(secondWindow, "Escape");
-  EXPECT_TRUE(Pump(2000, [&] { return !xdisplay::Viewable(secondWindow); }));
+  EXPECT_TRUE(Pump(2000, [&] { return !xclient::Viewable(secondWindow); }));
   Pump(200);
   EXPECT_FALSE(WasDestroyed(secondSerial));
   EXPECT_FALSE(second->Visible());
@@ -115,10 +115,10 @@ TEST_F(SecondForm, ReleaseFreesItOnceAfterTheHandlerThatAskedForIt) {
 TEST_F(SecondForm, CaNoneKeepsEitherFormOpen) {
   for (TTestView* form : {first, second}) form->OnClose = [](TObject*, TCloseAction& Action) { Action = caNone; };
   Tap(secondWindow, "Escape");
-  xdisplay::RequestClose(firstWindow);
+  xclient::RequestClose(firstWindow);
   Pump(300);
-  EXPECT_TRUE(xdisplay::Viewable(secondWindow));
-  EXPECT_TRUE(xdisplay::Viewable(firstWindow));
+  EXPECT_TRUE(xclient::Viewable(secondWindow));
+  EXPECT_TRUE(xclient::Viewable(firstWindow));
   ExpectFirstGoesOn();
 }
 

@@ -45,14 +45,14 @@ TEST(NoGl, EachSetUpFailureWritesOneLineAndTheFormKnowsItHasNoContext) {
   unsigned long last = 0;
   answer.SetInterval(50);
   answer.SetOnTimer([&](TObject*) {
-    const unsigned long box = xdisplay::FindWindow(Application->Title());
+    const unsigned long box = xclient::FindWindow(Application->Title());
     if (!box || box == last) return;
     last = box;
     ++boxes;
-    xdisplay::Focus(box);
-    xdisplay::Sync();
-    xdisplay::Key("Return", true);
-    xdisplay::Key("Return", false);
+    xclient::Focus(box);
+    xclient::Sync();
+    xclient::Key("Return", true);
+    xclient::Key("Return", false);
   });
   StderrCapture capture(testing::TempDir() + "no-gl-stderr");
   TTestView* view = MakeView("No GL view");

@@ -56,7 +56,7 @@ TEST_F(Redraw, ARequestFromTheFrameItselfDrawsTheNextOne) {
 TEST_F(Redraw, AHiddenWindowDrawsWhenItIsShownAgain) {
   view->SetKolorTla(0x0000FF);
   ShowWindow(view->GetHandle(), SW_HIDE);
-  ASSERT_TRUE(Pump(2000, [&] { return !xdisplay::Viewable(window); }));
+  ASSERT_TRUE(Pump(2000, [&] { return !xclient::Viewable(window); }));
   Pump(200);
   const int frames = view->Frames;
   view->Invalidate();

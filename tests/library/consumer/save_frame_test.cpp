@@ -39,12 +39,12 @@ fs::path FreshDirectory(const std::string& name) {
   return dir;
 }
 
-bool SameAsWindow(const QImage& png, const xdisplay::Image& shown) {
+bool SameAsWindow(const QImage& png, const xclient::Image& shown) {
   if (png.width() != shown.Width || png.height() != shown.Height) return false;
   for (int y = 0; y < shown.Height; ++y)
     for (int x = 0; x < shown.Width; ++x) {
       const QRgb p = png.pixel(x, y);
-      if (!(xdisplay::Pixel{qRed(p), qGreen(p), qBlue(p)} == shown.At(x, y))) return false;
+      if (!(xclient::Pixel{qRed(p), qGreen(p), qBlue(p)} == shown.At(x, y))) return false;
     }
   return true;
 }
@@ -87,8 +87,8 @@ TEST_F(SaveFrame, WritesThePixelsTheWindowShows) {
   EXPECT_EQ(png.pixel(png.width() - 2, png.height() - 2), qRgb(0x10, 0x20, 0x40));
   EXPECT_NE(png.pixel(png.width() / 4, png.height() / 4), qRgb(0x10, 0x20, 0x40));
 
-  xdisplay::Image shown;
-  EXPECT_TRUE(Pump(2000, [&] { return xdisplay::Grab(window, shown) && SameAsWindow(png, shown); }))
+  xclient::Image shown;
+  EXPECT_TRUE(Pump(2000, [&] { return xclient::Grab(window, shown) && SameAsWindow(png, shown); }))
       << "the file differs from the window";
 }
 

@@ -15,7 +15,8 @@
 #include <orvane/view/Orvane.h>
 
 #include "glx_calls.h"
-#include "x_display.h"
+#include "support/posted_quit.h"
+#include "support/x_client.h"
 
 using namespace orvane::platform;
 
@@ -67,7 +68,7 @@ public:
   using TOrvane::FTimer;
 
   // The X window, once the view has been shown.
-  unsigned long XWindow() const { return xdisplay::FindWindow(Caption()); }
+  unsigned long XWindow() const { return xclient::FindWindow(Caption()); }
 
 protected:
   void DrawScene() override {
@@ -97,17 +98,14 @@ inline unsigned long ShowView(TTestView& view) {
 }
 
 // Waits for the X server to show the colour all over the window.
-inline bool ShowsColour(unsigned long window, xdisplay::Pixel colour, int ms = 2000) {
-  xdisplay::Image image;
-  return Pump(ms, [&] { return xdisplay::Grab(window, image) && image.All(colour); });
+inline bool ShowsColour(unsigned long window, xclient::Pixel colour, int ms = 2000) {
+  xclient::Image image;
+  return Pump(ms, [&] { return xclient::Grab(window, image) && image.All(colour); });
 }
-
-// Runs a nested loop for `ms`; false when a quit request ended it sooner.
-bool LoopRunsFor(int ms);
 
 // Client point (x, y) of the window on the screen.
 inline void PointerTo(unsigned long window, int x, int y) {
   int ox, oy;
-  xdisplay::Origin(window, ox, oy);
-  xdisplay::MoveTo(ox + x, oy + y);
+  xclient::Origin(window, ox, oy);
+  xclient::MoveTo(ox + x, oy + y);
 }

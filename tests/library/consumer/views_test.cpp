@@ -7,14 +7,12 @@
 
 namespace {
 
-using xdisplay::Pixel;
+using xclient::Pixel;
 
 constexpr TColor kRed = 0x0000FF;
 constexpr TColor kGreen = 0x00FF00;
 constexpr Pixel kRedPixel{255, 0, 0};
 constexpr Pixel kGreenPixel{0, 255, 0};
-
-void ConsumeQuit() { LoopRunsFor(100); }
 
 // The viewport and ambient light of the view's context as its last frame saw them.
 struct SeenByFrame {
@@ -45,7 +43,7 @@ protected:
   void TearDown() override {
     delete second;
     delete first;
-    ConsumeQuit();
+    ConsumeQuitMessage();
   }
 
   // Draws a frame of the view through the loop and waits for it.
@@ -67,7 +65,7 @@ TEST_F(TwoViews, EachShowsItsOwnColourAfterAResizeAndADragInTheOther) {
 
   // The second is resized: its projection and frames go to its own context.
   const int secondFrames = second->Frames;
-  xdisplay::Resize(secondWindow, 360, 260);
+  xclient::Resize(secondWindow, 360, 260);
   ASSERT_TRUE(Pump(3000, [&] { return second->ClientWidth() == 360 && second->ClientHeight() == 260; }));
   ASSERT_TRUE(Pump(2000, [&] { return second->Frames > secondFrames; }));
   EXPECT_TRUE(ShowsColour(firstWindow, kRedPixel)) << "the first keeps its picture";
@@ -78,10 +76,10 @@ TEST_F(TwoViews, EachShowsItsOwnColourAfterAResizeAndADragInTheOther) {
 
   // A drag in the first turns its camera and draws into its own window.
   PointerTo(firstWindow, 150, 100);
-  xdisplay::Button(1, true);
+  xclient::Button(1, true);
   PointerTo(firstWindow, 200, 100);
   EXPECT_TRUE(Pump(2000, [&] { return first->FDragPhi == 10.0f; }));
-  xdisplay::Button(1, false);
+  xclient::Button(1, false);
   EXPECT_TRUE(Pump(2000, [&] { return first->FPhi == 10.0f; }));
   EXPECT_EQ(second->FPhi, 0.0f);
   EXPECT_TRUE(ShowsColour(firstWindow, kRedPixel));
@@ -120,7 +118,7 @@ TEST_F(TwoViews, DeletingTheCurrentOneLeavesTheOtherDrawing) {
   Redraw(*second);  // the second's context is current
   delete second;
   second = nullptr;
-  EXPECT_TRUE(Pump(1000, [&] { return !xdisplay::Exists(secondWindow); })) << "its window is gone";
+  EXPECT_TRUE(Pump(1000, [&] { return !xclient::Exists(secondWindow); })) << "its window is gone";
   const unsigned long swaps = GlxCallCount(GlxSwapBuffers, firstWindow);
   first->SetKolorTla(kGreen);
   EXPECT_EQ(GlxCallCount(GlxSwapBuffers, firstWindow), swaps + 1) << "the first takes its own context back";
@@ -137,23 +135,23 @@ TEST(SingleView, MakesItsContextCurrentOnce) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(GlxCallCount(GlxMakeCurrent, window), 1u);
 
-  xdisplay::Resize(window, 320, 220);
+  xclient::Resize(window, 320, 220);
   Pump(2000, [&] { return view->ClientWidth() == 320; });
   PointerTo(window, 100, 100);
-  xdisplay::Button(1, true);
+  xclient::Button(1, true);
   PointerTo(window, 130, 110);
   Pump(200);
   PointerTo(window, 140, 110);
-  xdisplay::Button(1, false);  // a flick: the view coasts
+  xclient::Button(1, false);  // a flick: the view coasts
   Pump(300, [&] { return view->FTimer->Enabled(); });
   EXPECT_TRUE(view->FTimer->Enabled());
   Pump(100);
-  xdisplay::Button(4, true);
-  xdisplay::Button(4, false);
-  xdisplay::Focus(window);
+  xclient::Button(4, true);
+  xclient::Button(4, false);
+  xclient::Focus(window);
   Pump(100);
-  xdisplay::Key("a", true);
-  xdisplay::Key("a", false);
+  xclient::Key("a", true);
+  xclient::Key("a", false);
   for (int i = 0; i < 10; ++i) view->Invalidate();
   view->SetKolorTla(0x202020);
   view->SetMgla(!view->GetMgla());
@@ -166,7 +164,7 @@ TEST(SingleView, MakesItsContextCurrentOnce) {
   EXPECT_EQ(GlxCallCount(GlxMakeCurrent, window), 1u);
   EXPECT_GT(GlxCallCount(GlxSwapBuffers, window), 20u);
   delete view;
-  ConsumeQuit();
+  ConsumeQuitMessage();
 }
 
 }  // namespace

@@ -1,18 +1,19 @@
+// Modal boxes on QMessageBox.
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QWindow>
 
-#include "../dialogs.h"
 #include "form_window.h"
+#include "qt_backend.h"
 #include "x11_watch.h"
 
 namespace orvane::platform {
 
 namespace {
 
-int RunBox(QMessageBox& box, HWND owner) {
+int RunBox(QMessageBox& box, FormWindow* owner) {
   box.winId();  // gives the box its window, for the owner to hold and the watch to see
-  if (owner) box.windowHandle()->setTransientParent(orvane::platform::FormWindow::FromHandle(owner));
+  if (owner) box.windowHandle()->setTransientParent(QtFormWindow::Of(owner));
   // A box that another program destroys or unmaps can never be answered, and
   // the windows behind it would stay blocked: take it as closed with Esc, which
   // for a box with one button is that button.
@@ -55,15 +56,8 @@ int ResultOf(int button) {
 
 }  // namespace
 
-void ShowMessage(const String& Msg) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(Application->Title()), QString::fromStdString(Msg),
-                  QMessageBox::Ok);
-  RunBox(box, nullptr);
-}
-
-int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {
-  QMessageBox box(IconOf(Type), QString::fromUtf8(Caption ? Caption : "Error"), QString::fromUtf8(Text ? Text : ""),
-                  ButtonsOf(Type));
+int QtBackend::MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) {
+  QMessageBox box(IconOf(Type), QString::fromStdString(Caption), QString::fromStdString(Text), ButtonsOf(Type));
   return ResultOf(RunBox(box, Owner));
 }
 

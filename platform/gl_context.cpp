@@ -1,0 +1,90 @@
+// Device contexts, pixel formats and rendering contexts as the view asks for
+// them: handles checked, requests read, the set-up fault seam applied, the
+// rest left to the backend.
+#include "fault_injection.h"
+#include "form_link.h"
+
+namespace orvane::platform {
+
+namespace {
+
+int ChannelBits(BYTE explicitBits, BYTE colourBits) {
+  if (explicitBits) return explicitBits;
+  return colourBits >= 24 ? 8 : colourBits >= 15 ? 5 : colourBits / 3;
+}
+
+// 32 colour bits without alpha bits mean 8 bits of red, green and blue and no
+// alpha: an alpha channel would give the window a translucent ARGB visual.
+PixelFormat FormatFor(const PIXELFORMATDESCRIPTOR& request) {
+  PixelFormat format;
+  format.DoubleBuffer = request.dwFlags & PFD_DOUBLEBUFFER;
+  format.Stereo = request.dwFlags & PFD_STEREO;
+  format.RedBits = ChannelBits(request.cRedBits, request.cColorBits);
+  format.GreenBits = ChannelBits(request.cGreenBits, request.cColorBits);
+  format.BlueBits = ChannelBits(request.cBlueBits, request.cColorBits);
+  format.AlphaBits = request.cAlphaBits;
+  format.DepthBits = request.cDepthBits;
+  format.StencilBits = request.cStencilBits;
+  return format;
+}
+
+bool Acceptable(const PIXELFORMATDESCRIPTOR& request) {
+  const DWORD needed = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+  return request.nSize == sizeof request && (request.dwFlags & needed) == needed &&
+         request.iPixelType == PFD_TYPE_RGBA && request.iLayerType == PFD_MAIN_PLANE;
+}
+
+GlContext* ContextOf(HGLRC Handle) { return static_cast<GlContext*>(Handle); }
+
+}  // namespace
+
+HDC GetDC(HWND Window) {
+  FormLink* link = FormLink::Of(Window);
+  return link ? &link->DeviceContext() : nullptr;
+}
+
+int ReleaseDC(HWND Window, HDC Dc) {
+  // The device context lives as long as its window; releasing it is a check.
+  FormLink* link = FormLink::Of(Window);
+  return link && Dc == &link->DeviceContext() ? 1 : 0;
+}
+
+int ChoosePixelFormat(HDC Dc, const PIXELFORMATDESCRIPTOR* Request) {
+  if (!Dc || !Request || SetupFaultIs(SetupFault::ChoosePixelFormat)) return 0;
+  return Acceptable(*Request) && TheBackend().OffersOpenGL() ? 1 : 0;
+}
+
+BOOL SetPixelFormat(HDC Dc, int Format, const PIXELFORMATDESCRIPTOR* Request) {
+  if (!Dc || !Request || Format != 1 || SetupFaultIs(SetupFault::SetPixelFormat)) return FALSE;
+  const PixelFormat format = FormatFor(*Request);
+  if (Dc->FormatSet) return Dc->Format == format ? TRUE : FALSE;  // set once per window
+  if (!TheBackend().SetPixelFormat(*Dc->Window, format)) return FALSE;
+  Dc->Format = format;
+  Dc->FormatSet = true;
+  return TRUE;
+}
+
+HGLRC wglCreateContext(HDC Dc) {
+  if (!Dc || !Dc->FormatSet || SetupFaultIs(SetupFault::CreateContext)) return nullptr;
+  return TheBackend().CreateContext(*Dc->Window).release();
+}
+
+BOOL wglMakeCurrent(HDC Dc, HGLRC Context) {
+  if (!Dc && !Context) return TheBackend().MakeCurrent(nullptr, nullptr) ? TRUE : FALSE;
+  if (!Dc || !Context || SetupFaultIs(SetupFault::MakeCurrent)) return FALSE;
+  return TheBackend().MakeCurrent(Dc->Window, ContextOf(Context)) ? TRUE : FALSE;
+}
+
+BOOL wglDeleteContext(HGLRC Context) {
+  if (!Context) return FALSE;
+  delete ContextOf(Context);
+  return TRUE;
+}
+
+// A context that the layer did not create (the toolkit's own, or a
+// program's) is not one of its handles: it reads as none.
+HGLRC wglGetCurrentContext() { return TheBackend().CurrentContext(); }
+
+BOOL SwapBuffers(HDC Dc) { return Dc && TheBackend().SwapBuffers(*Dc->Window) ? TRUE : FALSE; }
+
+}  // namespace orvane::platform

@@ -1,0 +1,91 @@
+#include "form_window.h"
+
+#include <cmath>
+#include <utility>
+
+#include "qt_backend.h"
+
+namespace orvane::platform {
+
+QtFormWindow::QtFormWindow(WindowEvents& Events, const WindowPlacement& At) : FEvents(Events) {
+  setSurfaceType(QSurface::OpenGLSurface);
+  setTitle(QString::fromStdString(At.Title));
+  // The stored bounds are the outer frame. Until the window manager tells its
+  // frame, the client area takes the whole outer size. Size first: resize()
+  // places by the client area, setFramePosition() by the frame's corner.
+  resize(At.Width, At.Height);
+  setFramePosition(QPoint(At.Left, At.Top));
+}
+
+std::unique_ptr<FormWindow> QtBackend::CreateWindow(WindowEvents& Events, const WindowPlacement& At) {
+  return std::make_unique<QtFormWindow>(Events, At);
+}
+
+void QtFormWindow::SetTitle(const std::string& Title) { setTitle(QString::fromStdString(Title)); }
+
+int QtFormWindow::ClientWidth() const { return int(std::lround(width() * devicePixelRatio())); }
+int QtFormWindow::ClientHeight() const { return int(std::lround(height() * devicePixelRatio())); }
+
+WindowState QtFormWindow::State() const {
+  const Qt::WindowStates state = windowStates();
+  if (state & Qt::WindowMinimized) return WindowState::Minimized;
+  if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+void QtFormWindow::Show(int Command) {
+  if (Command != SW_HIDE && !isVisible()) PlaceBeforeFirstMap();
+  switch (Command) {
+    case SW_HIDE: hide(); break;
+    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: showMinimized(); break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: showNormal(); break;
+    default: show(); break;
+  }
+}
+
+POINT QtFormWindow::ScreenToClient(POINT Screen) const {
+  const double ratio = devicePixelRatio();
+  const QPointF local = mapFromGlobal(QPointF(Screen.x / ratio, Screen.y / ratio)) * ratio;
+  return {LONG(std::lround(local.x())), LONG(std::lround(local.y()))};
+}
+
+// Queued on the window: destroyed before its turn, it takes the call with it.
+void QtFormWindow::Post(std::function<void()> Call) {
+  QMetaObject::invokeMethod(this, std::move(Call), Qt::QueuedConnection);
+}
+
+void QtFormWindow::PlaceBeforeFirstMap() {
+  if (std::exchange(FPlaced, true)) return;
+  create();  // asks for the frame extents, if nothing has created the window yet
+  const std::optional<QMargins> extents = FFrameExtents.Await();
+  if (!extents) return;
+  const WindowPlacement at = FEvents.Placement();
+  const double ratio = devicePixelRatio();
+  const QMargins frame(int(std::lround(extents->left() / ratio)), int(std::lround(extents->top() / ratio)),
+                       int(std::lround(extents->right() / ratio)), int(std::lround(extents->bottom() / ratio)));
+  const QSize client(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom());
+  if (client.width() < 1 || client.height() < 1) return;
+  FPlacedFrame = frame;
+  resize(client);
+  setFramePosition(QPoint(at.Left, at.Top));
+}
+
+// Once the window manager has framed the window, shrink the client area so that
+// frame and client together take the stored outer size, unless it was sized
+// for this frame before the map.
+void QtFormWindow::FitOuterFrame() {
+  if (FOuterFrameFitted || !isVisible()) return;
+  const QMargins frame = frameMargins();
+  if (frame.isNull()) return;
+  FOuterFrameFitted = true;
+  if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState) return;
+  const WindowPlacement at = FEvents.Placement();
+  // One request for place and size: the client area's, inside the frame.
+  setGeometry(QRect(at.Left + frame.left(), at.Top + frame.top(), at.Width - frame.left() - frame.right(),
+                    at.Height - frame.top() - frame.bottom()));
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,56 @@
+// The Qt 6 backend: platform/backend.h on QApplication, QWindow,
+// QOpenGLContext, QTimer and QMessageBox, with what Qt leaves out on X11
+// (the frame before the map, the server's keymap, a lost display or window).
+// Its parts:
+//   application.cpp          start, end, the loop, the screen
+//   form_window.h/.cpp       a form's window: placement, show states, posts
+//   message_translation.cpp  Qt events to window messages; the modifier keys
+//   keys.h/.cpp              key events to virtual-key codes (key_rules.h)
+//   timer.cpp                loop timers
+//   message_box.cpp          modal boxes
+//   gl_context.cpp           pixel formats and rendering contexts
+//   frame_extents.h/.cpp     the window manager's frame, asked before the map
+//   accessibility.h/.cpp     the accessibility bridge held back until a paint
+//   x11_watch.h/.cpp, xcb_reader_guard.h/.cpp, xlib_geometry_guard.h/.cpp
+//                            a lost display, a window destroyed by another client
+#pragma once
+
+#include "../backend.h"
+
+namespace orvane::platform {
+
+class QtBackend final : public Backend {
+public:
+  const char* Name() const override { return "qt"; }
+
+  void Initialize() override;
+  void Shutdown() override;
+  std::string ApplicationName() const override;
+  int ScreenWidth() const override;
+  int ScreenHeight() const override;
+
+  std::unique_ptr<FormWindow> CreateWindow(WindowEvents& Events, const WindowPlacement& At) override;
+  void WatchMainWindow(FormWindow* Window) override;
+
+  int Run() override;
+  void Quit(int ExitCode) override;
+  void PostQuit(int ExitCode) override;
+  void CancelQuit() override;
+  void ProcessEvents() override;
+  bool InLoop() const override;
+
+  std::unique_ptr<LoopTimer> CreateTimer(std::function<void()> Tick) override;
+
+  int MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) override;
+
+  bool KeyDown(int VirtualKey) const override;
+
+  bool OffersOpenGL() const override;
+  bool SetPixelFormat(FormWindow& Window, const PixelFormat& Format) override;
+  std::unique_ptr<GlContext> CreateContext(FormWindow& Window) override;
+  bool MakeCurrent(FormWindow* Window, GlContext* Context) override;
+  GlContext* CurrentContext() const override;
+  bool SwapBuffers(FormWindow& Window) override;
+};
+
+}  // namespace orvane::platform

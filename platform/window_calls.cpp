@@ -1,0 +1,34 @@
+// The Win32 calls on a window, and the modifier keys' state, over the
+// backend's window.
+#include "backend_choice.h"
+#include "form_link.h"
+
+namespace orvane::platform {
+
+BOOL ShowWindow(HWND Window, int Command) {
+  if (!Window) return FALSE;
+  FormWindow* window = FormWindowOf(Window);
+  const BOOL wasVisible = window->Visible();
+  window->Show(Command);
+  return wasVisible;
+}
+
+BOOL InvalidateRect(HWND Window, const RECT*, BOOL) {
+  FormLink* link = FormLink::Of(Window);
+  if (!link) return FALSE;
+  link->PostPaint();
+  return TRUE;
+}
+
+BOOL ScreenToClient(HWND Window, POINT* Point) {
+  if (!Window || !Point) return FALSE;
+  *Point = FormWindowOf(Window)->ScreenToClient(*Point);
+  return TRUE;
+}
+
+SHORT GetKeyState(int virtualKey) {
+  const Backend* backend = RunningBackend();
+  return backend && backend->KeyDown(virtualKey) ? SHORT(-128) : SHORT(0);
+}
+
+}  // namespace orvane::platform

@@ -1,0 +1,107 @@
+// The X server as the tests see it, as another client on a connection of its
+// own: windows found by title and read back, requests to the window manager
+// as a pager sends them, and real input through the test extension, which
+// reaches the program exactly as a user's would (through the X server, the
+// window manager's focus and the toolkit). Kept apart from Xlib's headers,
+// whose macros clash with Qt's and ours.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xclient {
+
+// ---- windows
+
+struct Pixel {
+  int R = 0, G = 0, B = 0;
+  bool operator==(const Pixel&) const = default;
+};
+
+// RGB rows of a window as the X server holds them, top row first.
+struct Image {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint8_t> Rgb;
+  Pixel At(int x, int y) const {
+    const std::uint8_t* p = &Rgb[(std::size_t(y) * Width + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+  // Whether every pixel is the colour.
+  bool All(Pixel colour) const;
+  bool operator==(const Image&) const = default;
+};
+
+// The viewable window titled exactly Title (WM_NAME or _NET_WM_NAME); 0 when
+// there is none.
+unsigned long FindWindow(const std::string& title);
+// The top-level window of that WM_CLASS class; 0 when there is none.
+unsigned long FindWindowOfClass(const std::string& windowClass);
+// Whether the window exists, and whether it is mapped.
+bool Exists(unsigned long window);
+bool Viewable(unsigned long window);
+// The window's contents; false when it cannot be read.
+bool Grab(unsigned long window, Image& image);
+// The window's client origin on the screen, and its size; 0 when it is gone.
+void Origin(unsigned long window, int& x, int& y);
+void Size(unsigned long window, int& width, int& height);
+// Gives the window the input focus directly (no window manager needed).
+void Focus(unsigned long window);
+// Resizes the window's client area, as any client may; a window manager
+// takes it as a request.
+void Resize(unsigned long window, int width, int height);
+// Asks the server to expose the whole window.
+void ExposeWindow(unsigned long window);
+// Destroys the window, as any client may (XDestroyWindow), and waits until
+// the server has done it.
+void DestroyWindow(unsigned long window);
+
+// A ClientMessage of that type, without data, to the client that created
+// the window (no event mask: the server hands it to that client alone).
+void SendToOwner(unsigned long window, const std::string& type);
+
+// ---- the window manager, as a pager asks it
+
+// The close request (WM_DELETE_WINDOW), sent to the window itself.
+void RequestClose(unsigned long window);
+// Client messages to the root window: maximise or restore (_NET_WM_STATE),
+// iconify (WM_CHANGE_STATE) and activate.
+void WmMaximize(unsigned long window, bool on);
+void WmIconify(unsigned long window);
+void WmActivate(unsigned long window);
+
+// ---- real input
+
+// The pointer to a screen position, buttons (1 left, 2 middle, 3 right, 4 and
+// 5 the wheel).
+void MoveTo(int screenX, int screenY);
+void Button(int button, bool down);
+// Key by X keysym name ("1", "plus", "Return", "F1", "KP_0", "Shift_L");
+// false when the display or the name is unknown.
+bool Key(const std::string& keysym, bool down);
+// Press and release the key with the given modifier keysyms held around it.
+bool Tap(const std::string& keysym, const std::vector<std::string>& modifiers = {});
+// Key by X key code, whatever the layout puts on it.
+void KeyByCode(int code, bool down);
+// The first key code that carries the keysym in the server's keymap as it is
+// now (after setxkbmap too); 0 if none does.
+int KeycodeOf(const std::string& keysym);
+// The name of the keysym on the key's first level in the layout group; "" if none.
+std::string KeysymNameAt(int code, int group = 0);
+// Locks the keyboard's layout group, as a layout switcher does.
+void LockGroup(int group);
+// Whether another client (a window manager's menu, say) holds the keyboard.
+bool KeyboardGrabbedElsewhere();
+// Whether the X server repeats a held key.
+bool AutoRepeatOn();
+// The server's repeat: first repeat after delay_ms, then one every interval_ms.
+void SetRepeat(int delayMs, int intervalMs);
+
+// Whether the connection to the server ($DISPLAY) is open.
+bool Connected();
+// Waits until the server has handled everything sent on this connection.
+void Sync();
+
+}  // namespace xclient
