@@ -1,10 +1,11 @@
 # Shared by script/run, script/test, script/package and bench/run.
 
 # The Debian packages that building and running need (qt6-wayland: Qt's
-# platform plugin for a Wayland session).
+# platform plugin for a Wayland session; libxft-dev and libfontconfig-dev: the
+# X11 backend's message box).
 ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
-  libx11-dev zlib1g-dev)
+  libx11-dev zlib1g-dev libxft-dev libfontconfig-dev)
 # The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
 ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,

@@ -6,13 +6,15 @@
 // about box, a left drag turns the sphere and a flick leaves it turning on a
 // 10 ms timer. The process fault tests run it in place of the demo.
 //
-//   --stamps   print, on standard error, milliseconds after exec at each
-//              step of the start-up, up to the first frame on screen
+//   --stamps            print, on standard error, milliseconds after exec at
+//                       each step of the start-up, up to the first frame shown
+//   --hidden-frames K   frames drawn before the show (3, as the view does)
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -51,6 +53,7 @@ double SinceExecMs() {
 }
 
 bool gStamps = false;
+int gHiddenFrames = 3;
 void Stamp(const char* step) {
   if (gStamps) std::fprintf(stderr, "%8.2f ms  %s\n", SinceExecMs(), step);
 }
@@ -114,7 +117,7 @@ public:
     Stamp("context created and current");
     ApplyProjection(FWindow->ClientWidth(), FWindow->ClientHeight());
     SetupLighting();
-    for (int n = 0; n < 3; ++n) Frame();  // the view's setters, each with a frame
+    for (int n = 0; n < gHiddenFrames; ++n) Frame();  // the view's setters, each with a frame
     Stamp("hidden frames drawn");
     FTimer = FB.CreateTimer([this] {
       FPhi += FSpeedX / 5.0f;
@@ -221,7 +224,16 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) gStamps |= std::strcmp(argv[i], "--stamps") == 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--stamps") == 0) {
+      gStamps = true;
+    } else if (std::strcmp(argv[i], "--hidden-frames") == 0 && i + 1 < argc) {
+      gHiddenFrames = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: %s [--stamps] [--hidden-frames K]\n", argv[0]);
+      return 2;
+    }
+  }
   Stamp("main");
   Probe probe(X11Backend());
   return probe.Main();
