@@ -36,6 +36,7 @@ public:
   void Quit(int ExitCode) override { Loop.Quit(ExitCode); }
   void ProcessEvents() override { Loop.ProcessEvents(); }
   bool InLoop() const override { return Loop.InLoop(); }
+  void PostQuit(int ExitCode) override { Loop.PostQuit(ExitCode); }
   void CancelQuit() override { Loop.CancelQuit(); }
 
   std::unique_ptr<LoopTimer> CreateTimer(std::function<void()> Tick) override;
@@ -49,7 +50,7 @@ public:
   std::unique_ptr<GlContext> CreateContext(FormWindow& Window) override;
   bool MakeCurrent(FormWindow* Window, GlContext* Context) override;
   GlContext* CurrentContext() const override;
-  void SwapBuffers(FormWindow& Window) override;
+  bool SwapBuffers(FormWindow& Window) override;
 
   // For the windows, the timers and the box.
   Connection X;

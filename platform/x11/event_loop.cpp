@@ -64,7 +64,7 @@ int EventLoop::Run() {
     ~Leave() { --Depth; }
   } leave{FDepth};
   while (!FQuitAsked) Pass(true, {});
-  FQuitAsked = false;
+  if (FDepth == 1) FQuitAsked = false;
   return FExitCode;
 }
 
@@ -75,13 +75,24 @@ void EventLoop::RunUntil(const std::function<bool()>& Done) {
     ~Leave() { --Depth; }
   } leave{FDepth};
   while (!Stopping(Done)) Pass(true, Done);
+  if (FDepth == 1) FQuitAsked = false;  // a box outside Run: the quit ends it alone
 }
 
 void EventLoop::ProcessEvents() { Pass(false, {}); }
 
 void EventLoop::Quit(int ExitCode) {
+  if (FDepth == 0) return;
   FQuitAsked = true;
   FExitCode = ExitCode;
+}
+
+void EventLoop::PostQuit(int ExitCode) {
+  Post(&FQuitAsked, [this, ExitCode] { Quit(ExitCode); });
+}
+
+void EventLoop::CancelQuit() {
+  DropPosted(&FQuitAsked);
+  FQuitAsked = false;
 }
 
 void EventLoop::WaitForServer(Clock::time_point Deadline) {

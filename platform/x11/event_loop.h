@@ -64,8 +64,12 @@ public:
   // Passes until Done() or a Quit.
   void RunUntil(const std::function<bool()>& Done);
   void ProcessEvents();
+  // Ends the loops that run; outside them it ends none to come.
   void Quit(int ExitCode);
-  void CancelQuit() { FQuitAsked = false; }
+  // Quit on a later pass, after what is waiting; it waits for a loop to run.
+  void PostQuit(int ExitCode);
+  // Drops the posted quits and the one asked for.
+  void CancelQuit();
   bool QuitAsked() const { return FQuitAsked; }
   bool InLoop() const { return FDepth > 0; }
 

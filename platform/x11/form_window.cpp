@@ -56,6 +56,7 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   if (FId) return TheVisual == FVisual;
   const Connection& x = FBackend.X;
   FVisual = TheVisual;
+  TakePlacement();
   FColormap = XCreateColormap(x.Dpy, x.Root, TheVisual, AllocNone);
   XSetWindowAttributes attributes{};
   attributes.colormap = FColormap;
@@ -116,7 +117,16 @@ void X11FormWindow::SetHints(int Width, int Height) {
   XSetWMNormalHints(FBackend.X.Dpy, FId, &hints);
 }
 
+// The form's bounds as they are now; the title stays the window's own.
+void X11FormWindow::TakePlacement() {
+  std::string title = std::move(FAt.Title);
+  FAt = FEvents.Placement();
+  FAt.Title = std::move(title);
+}
+
 void X11FormWindow::PlaceBeforeFirstMap() {
+  TakePlacement();
+  SetHints(FWidth, FHeight);
   const std::optional<FrameExtents> frame = FExtents.Await(FBackend.X, FBackend.Loop);
   if (!frame) return;
   const int width = FAt.Width - frame->Left - frame->Right;
@@ -135,6 +145,7 @@ void X11FormWindow::FitOuterFrame() {
   const std::optional<FrameExtents> frame = FrameExtentsOf(FBackend.X, FId);
   if (!frame || *frame == FrameExtents{}) return;
   FFrameFitted = true;
+  TakePlacement();
   if (frame == FPlacedFrame || FState != WindowState::Normal) return;
   const int width = FAt.Width - frame->Left - frame->Right;
   const int height = FAt.Height - frame->Top - frame->Bottom;

@@ -50,6 +50,7 @@ private:
   void SetHints(int Width, int Height);
   void PlaceBeforeFirstMap();
   void FitOuterFrame();
+  void TakePlacement();
   void MoveResize(int Width, int Height);
   void RequestMaximized(bool On);
   // The state the window manager reports; a change this program did not ask

@@ -100,11 +100,12 @@ bool DisplayBackend::MakeCurrent(FormWindow* Window, GlContext* Context) {
 
 GlContext* DisplayBackend::CurrentContext() const { return FCurrentContext; }
 
-void DisplayBackend::SwapBuffers(FormWindow& Window) {
+bool DisplayBackend::SwapBuffers(FormWindow& Window) {
+  if (&Window != FCurrentWindow) return false;
   // A window that is not on screen has nothing to present; the frame stays in
   // the back buffer.
-  if (&Window != FCurrentWindow || !Window.Exposed()) return;
-  glXSwapBuffers(X.Dpy, FCurrentWindow->Id());
+  if (Window.Exposed()) glXSwapBuffers(X.Dpy, FCurrentWindow->Id());
+  return true;
 }
 
 void DisplayBackend::Forget(const X11FormWindow* Window) {

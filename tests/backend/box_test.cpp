@@ -12,8 +12,7 @@
 #include <thread>
 
 #include "conformance.h"
-#include "reliability/xinput.h"
-#include "x_client.h"
+#include "support/x_client.h"
 
 namespace conformance {
 namespace {
@@ -36,10 +35,10 @@ unsigned long AwaitBox(const std::string& caption, bool focused = true) {
 // which sits at the bottom right inside a margin.
 void ClickButton(unsigned long box, int fromRight) {
   const xclient::Rect r = xclient::ClientRect(box);
-  xinput::MoveTo(r.X + r.Width - 14 - 40 - fromRight * 88, r.Y + r.Height - 14 - 10);
-  xinput::Button(1, true);
-  xinput::Button(1, false);
-  xinput::Flush();
+  xclient::MoveTo(r.X + r.Width - 14 - 40 - fromRight * 88, r.Y + r.Height - 14 - 10);
+  xclient::Button(1, true);
+  xclient::Button(1, false);
+  xclient::Sync();
 }
 
 // Runs Drive(box) on a helper thread once the box with the caption is up,
@@ -58,7 +57,7 @@ int Answer(FormWindow* owner, const std::string& text, const std::string& captio
     while (xclient::Exists(box) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     if (xclient::Exists(box)) {
       stuck = true;
-      xclient::Destroy(box);
+      xclient::DestroyWindow(box);
     }
   });
   const int result = B().MessageBox(owner, text, caption, type);
@@ -71,7 +70,7 @@ int Answer(FormWindow* owner, const std::string& text, const std::string& captio
 auto Keys(std::vector<std::string> names) {
   return [names](unsigned long) {
     for (const std::string& n : names) {
-      xinput::Tap(n);
+      xclient::Tap(n);
       std::this_thread::sleep_for(20ms);
     }
   };
@@ -91,12 +90,12 @@ TEST(Box, EachTypeIsAnsweredByItsKeysTheMouseAndTheWindowManager) {
       {"OK: Space", MB_OK | MB_ICONINFORMATION, Keys({"space"}), IDOK},
       {"OK: keypad Enter", MB_OK, Keys({"KP_Enter"}), IDOK},
       {"OK: a click on the button", MB_OK | MB_ICONINFORMATION, [](unsigned long b) { ClickButton(b, 0); }, IDOK},
-      {"OK: the window manager's close", MB_OK, [](unsigned long b) { xclient::CloseByWindowManager(b); }, IDOK},
+      {"OK: the window manager's close", MB_OK, [](unsigned long b) { xclient::WmClose(b); }, IDOK},
       {"OK/Cancel: Return", MB_OKCANCEL, Keys({"Return"}), IDOK},
       {"OK/Cancel: Escape", MB_OKCANCEL, Keys({"Escape"}), IDCANCEL},
       {"OK/Cancel: Tab, Space", MB_OKCANCEL, Keys({"Tab", "space"}), IDCANCEL},
       {"OK/Cancel: a click on Cancel", MB_OKCANCEL, [](unsigned long b) { ClickButton(b, 0); }, IDCANCEL},
-      {"OK/Cancel: the window manager's close", MB_OKCANCEL, [](unsigned long b) { xclient::CloseByWindowManager(b); },
+      {"OK/Cancel: the window manager's close", MB_OKCANCEL, [](unsigned long b) { xclient::WmClose(b); },
        IDCANCEL},
       {"Yes/No: Return", MB_YESNO | MB_ICONQUESTION, Keys({"Return"}), IDYES},
       {"Yes/No: Escape", MB_YESNO | MB_ICONQUESTION, Keys({"Escape"}), IDNO},
@@ -104,7 +103,7 @@ TEST(Box, EachTypeIsAnsweredByItsKeysTheMouseAndTheWindowManager) {
       {"Yes/No/Cancel: Tab, Return", MB_YESNOCANCEL | MB_ICONWARNING, Keys({"Tab", "Return"}), IDNO},
       {"Yes/No/Cancel: Tab twice, Space", MB_YESNOCANCEL | MB_ICONWARNING, Keys({"Tab", "Tab", "space"}), IDCANCEL},
       {"Yes/No/Cancel: Escape", MB_YESNOCANCEL | MB_ICONERROR, Keys({"Escape"}), IDCANCEL},
-      {"Yes/No/Cancel: Shift+Tab wraps to Cancel", MB_YESNOCANCEL, [](unsigned long) { xinput::Tap("Tab", {"Shift_L"}), xinput::Tap("Return"); },
+      {"Yes/No/Cancel: Shift+Tab wraps to Cancel", MB_YESNOCANCEL, [](unsigned long) { xclient::Tap("Tab", {"Shift_L"}), xclient::Tap("Return"); },
        IDCANCEL},
   };
   int n = 0;
@@ -112,7 +111,7 @@ TEST(Box, EachTypeIsAnsweredByItsKeysTheMouseAndTheWindowManager) {
     SCOPED_TRACE(c.name);
     const std::string caption = "Pytanie " + std::to_string(++n);
     EXPECT_EQ(Answer(owner->Window.get(), "Czy zapisać zmiany?", caption, c.type, c.drive), c.result);
-    EXPECT_EQ(xclient::FindWindow(caption), 0u) << "the box is gone";
+    EXPECT_EQ(xclient::FindAnyWindow(caption), 0u) << "the box is gone";
   }
   EXPECT_EQ(owner->Events.Count(WM_KEYDOWN), 0) << "the keys that answered reached the box, not its owner";
 }
@@ -133,7 +132,7 @@ TEST(Box, IsATransientModalDialogWithItsUtf8TitleSizedToItsTextAndCentredOnItsOw
       seen.type = xclient::AtomNames(box, "_NET_WM_WINDOW_TYPE");
       seen.state = xclient::AtomNames(box, "_NET_WM_STATE");
       seen.title = xclient::Title(box);
-      xinput::Tap("Return");
+      xclient::Tap("Return");
     });
   };
   Seen small, wide, tall;
@@ -170,21 +169,21 @@ TEST(Box, TheOtherWindowsPaintAndTickBehindItAndTakeNoInput) {
   other->Events.Messages.clear();
   const int result = Answer(owner->Window.get(), "Okno modalne", "Modalny", MB_OK, [&](unsigned long box) {
     const int start = ticks;
-    xclient::AskToExpose(other->Xid);
+    xclient::ExposeWindow(other->Xid);
     // Clicks on both windows behind the box.
     for (const TestWindow* w : {owner.get(), other.get()}) {
       const xclient::Rect r = xclient::ClientRect(w->Xid);
-      xinput::MoveTo(r.X + 20, r.Y + 20);
-      xinput::Button(1, true);
-      xinput::Button(1, false);
-      xinput::Flush();
+      xclient::MoveTo(r.X + 20, r.Y + 20);
+      xclient::Button(1, true);
+      xclient::Button(1, false);
+      xclient::Sync();
     }
     std::this_thread::sleep_for(1s);
     ticksWhileOpen = ticks - start;
     // The clicks may have given another window the focus.
-    xinput::WmActivate(box);
+    xclient::WmActivate(box);
     AwaitBox("Modalny");
-    xinput::Tap("Escape");
+    xclient::Tap("Escape");
   }, false);
   paintsBefore = other->Events.Count(WM_PAINT);
   timer->Stop();
@@ -197,10 +196,10 @@ TEST(Box, TheOtherWindowsPaintAndTickBehindItAndTakeNoInput) {
     EXPECT_EQ(w->Events.Count(WM_LBUTTONDOWN) + w->Events.Count(WM_LBUTTONUP) + w->Events.Count(WM_KEYDOWN), 0);
   // Afterwards they take input again.
   const xclient::Rect r = xclient::ClientRect(owner->Xid);
-  xinput::MoveTo(r.X + 30, r.Y + 30);
-  xinput::Button(1, true);
-  xinput::Button(1, false);
-  xinput::Flush();
+  xclient::MoveTo(r.X + 30, r.Y + 30);
+  xclient::Button(1, true);
+  xclient::Button(1, false);
+  xclient::Sync();
   EXPECT_TRUE(Pump(2000, [&] { return owner->Events.Count(WM_LBUTTONUP) == 1; }));
 }
 
@@ -212,9 +211,9 @@ TEST(Box, AnotherClientDestroyingOrUnmappingItAnswersWithEscapeButAnIconifiedBox
     std::function<void(unsigned long)> drive;
     int result;
   } cases[] = {
-      {"destroyed", MB_OKCANCEL, [](unsigned long b) { xclient::Destroy(b); }, IDCANCEL},
-      {"unmapped", MB_YESNO, [](unsigned long b) { xclient::Unmap(b); }, IDNO},
-      {"destroyed, one button", MB_OK, [](unsigned long b) { xclient::Destroy(b); }, IDOK},
+      {"destroyed", MB_OKCANCEL, [](unsigned long b) { xclient::DestroyWindow(b); }, IDCANCEL},
+      {"unmapped", MB_YESNO, [](unsigned long b) { xclient::UnmapWindow(b); }, IDNO},
+      {"destroyed, one button", MB_OK, [](unsigned long b) { xclient::DestroyWindow(b); }, IDOK},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -225,11 +224,11 @@ TEST(Box, AnotherClientDestroyingOrUnmappingItAnswersWithEscapeButAnIconifiedBox
   bool stayed = false;
   owner->Events.Messages.clear();
   const int result = Answer(owner->Window.get(), "Ikona", "Zwinięte", MB_YESNO, [&](unsigned long box) {
-    xinput::WmIconify(box);
+    xclient::WmIconify(box);
     std::this_thread::sleep_for(600ms);
-    stayed = xclient::FindWindow("Zwinięte") != 0 && !xclient::Viewable(box);
-    xinput::WmActivate(box);
-    if (AwaitBox("Zwinięte")) xinput::Tap("Return");
+    stayed = xclient::FindAnyWindow("Zwinięte") != 0 && !xclient::Viewable(box);
+    xclient::WmActivate(box);
+    if (AwaitBox("Zwinięte")) xclient::Tap("Return");
   });
   EXPECT_TRUE(stayed) << "iconified, the box is still open";
   EXPECT_EQ(result, IDYES);
@@ -256,7 +255,7 @@ TEST(Box, AQuitEndsTheBoxAndTheLoopAroundIt) {
   EXPECT_EQ(boxResult, IDCANCEL) << "as Esc";
   EXPECT_FALSE(B().InLoop());
   Pump(50);
-  EXPECT_EQ(xclient::FindWindow("Koniec"), 0u);
+  EXPECT_EQ(xclient::FindAnyWindow("Koniec"), 0u);
 }
 
 // No window manager: the box takes the focus itself.

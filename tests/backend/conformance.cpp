@@ -1,34 +1,39 @@
 #include "conformance.h"
 
 #include <GL/gl.h>
-#include <GL/glx.h>
-#include <dlfcn.h>
+#include <X11/Xlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
-#include "x_client.h"
+#include "support/swap_log.h"
+#include "support/x_client.h"
 
 namespace {
 
-std::atomic<long> gSwaps{0};
 pid_t gMainThread = 0;
+const swap_log* gSwapLog = nullptr;
+
+// The swaps are counted by the swap log preload (LD_PRELOAD, set by the
+// test's command), whoever makes them: the backend or a toolkit's GL
+// integration. The log is made here, before any swap, where the preload
+// will find it.
+bool OpenSwapLog() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  const std::string path = std::string(dir && *dir ? dir : "/tmp") + "/conformance-swaps." + std::to_string(getpid());
+  setenv("ORVANE_SWAP_LOG", path.c_str(), 1);
+  gSwapLog = swap_log_create(path.c_str());
+  const char* preload = std::getenv("LD_PRELOAD");
+  return gSwapLog && preload && std::string(preload).find("swap") != std::string::npos;
+}
 
 }  // namespace
-
-// Counts the swaps whoever makes them (the backend, or a toolkit's GL
-// integration) and passes them on.
-extern "C" __attribute__((visibility("default"))) void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
-  using Swap = void (*)(Display*, GLXDrawable);
-  static const Swap real = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-  ++gSwaps;
-  real(dpy, drawable);
-}
 
 namespace conformance {
 
@@ -91,6 +96,7 @@ std::unique_ptr<TestWindow> MakeWindow(const Options& O) {
                                 : O.At.Title;
   WindowPlacement at = O.At;
   at.Title = t->Title;
+  t->Events.At = at;
   t->Window = B().CreateWindow(t->Events, at);
   t->Events.Window = t->Window.get();
   if (O.Gl) {
@@ -109,7 +115,7 @@ std::unique_ptr<TestWindow> MakeWindow(const Options& O) {
   return t;
 }
 
-long Swaps() { return gSwaps.load(); }
+long Swaps() { return long(__atomic_load_n(&gSwapLog->count, __ATOMIC_ACQUIRE)); }
 
 long MainThreadWakeups() {
   std::ifstream status("/proc/self/task/" + std::to_string(gMainThread) + "/status");
@@ -131,6 +137,10 @@ double ProcessCpuMs() {
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   gMainThread = gettid();
+  if (!OpenSwapLog()) {
+    std::fprintf(stderr, "%s: run with LD_PRELOAD=<the swap log preload>, which counts the swaps\n", argv[0]);
+    return 2;
+  }
   XInitThreads();  // the tests' helper threads talk to the X server too
   conformance::B().Initialize();
   const int result = RUN_ALL_TESTS();

@@ -34,6 +34,8 @@ struct Message {
 class Recorder : public WindowEvents {
 public:
   void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+  WindowPlacement Placement() const override { return At; }
+  WindowPlacement At;  // the form's bounds as the backend asks for them
   // Called after each message is recorded.
   std::function<void(const Message&)> OnMessage;
   FormWindow* Window = nullptr;  // for the sizes and state; set by TestWindow
@@ -69,7 +71,7 @@ struct Options {
 // for its first paint (Show).
 std::unique_ptr<TestWindow> MakeWindow(const Options& O = {});
 
-// glXSwapBuffers calls the process has made (interposed in the test program).
+// glXSwapBuffers calls the process has made.
 long Swaps();
 
 // The main thread's voluntary context switches: its wake-ups.

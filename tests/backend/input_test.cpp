@@ -8,8 +8,7 @@
 #include <cstdlib>
 
 #include "conformance.h"
-#include "reliability/xinput.h"
-#include "x_client.h"
+#include "support/x_client.h"
 
 namespace conformance {
 namespace {
@@ -35,14 +34,14 @@ protected:
     t->Events.Messages.clear();
   }
   void TearDown() override {
-    xinput::LockGroup(0);
+    xclient::LockGroup(0);
     SetLayout("us");
     t.reset();
   }
 
   void MoveTo(int x, int y) {
-    xinput::MoveTo(client.X + x, client.Y + y);
-    xinput::Flush();
+    xclient::MoveTo(client.X + x, client.Y + y);
+    xclient::Sync();
   }
   // Waits until the window has had N more messages of the kinds.
   bool WaitFor(std::initializer_list<UINT> kinds, size_t n) {
@@ -53,11 +52,11 @@ protected:
   // reverse; the key messages they gave.
   std::vector<Message> Chord(const std::vector<int>& held, int code) {
     t->Events.Messages.clear();
-    for (int h : held) xinput::KeyByCode(h, true);
-    xinput::KeyByCode(code, true);
-    xinput::KeyByCode(code, false);
-    for (auto h = held.rbegin(); h != held.rend(); ++h) xinput::KeyByCode(*h, false);
-    xinput::Flush();
+    for (int h : held) xclient::KeyByCode(h, true);
+    xclient::KeyByCode(code, true);
+    xclient::KeyByCode(code, false);
+    for (auto h = held.rbegin(); h != held.rend(); ++h) xclient::KeyByCode(*h, false);
+    xclient::Sync();
     const size_t expected = 2 * (held.size() + 1);
     EXPECT_TRUE(WaitFor({WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP}, expected));
     Pump(20);
@@ -126,7 +125,7 @@ TEST_F(Input, KeysOnUsGermanFrenchAndPolishLayoutsWithAltGrAndTheKeypad) {
   };
   for (const auto& l : layouts) {
     SetLayout(l.layout);
-    ASSERT_EQ(xinput::KeysymNameAt(l.altGr), "ISO_Level3_Shift") << l.layout;
+    ASSERT_EQ(xclient::KeysymNameAt(l.altGr), "ISO_Level3_Shift") << l.layout;
     for (const KeyCase& c : l.cases) {
       SCOPED_TRACE(std::string(l.layout) + ": " + c.name);
       const std::vector<Message> keys = Chord(c.held, c.code);
@@ -191,16 +190,16 @@ TEST_F(Input, ModifierKeysHoldThemselvesOnTheirPressAndAltItsOwnRelease) {
 }
 
 TEST_F(Input, AnAutoRepeatIsMorePressesAndOneRelease) {
-  xinput::SetRepeat(150, 25);
+  xclient::SetRepeat(150, 25);
   t->Events.Messages.clear();
-  xinput::KeyByCode(38, true);
-  xinput::Flush();
+  xclient::KeyByCode(38, true);
+  xclient::Sync();
   Pump(450);
-  xinput::KeyByCode(38, false);
-  xinput::Flush();
+  xclient::KeyByCode(38, false);
+  xclient::Sync();
   ASSERT_TRUE(WaitFor({WM_KEYUP}, 1));
   Pump(50);
-  xinput::SetRepeat(660, 40);
+  xclient::SetRepeat(660, 40);
   std::vector<Message> keys;
   for (const Message& m : t->Events.Messages)
     if (IsKey(m.Msg)) keys.push_back(m);
@@ -230,30 +229,30 @@ TEST_F(Input, PointerMessagesCarrySigned16BitPositionsAndTheButtonsAndKeysHeld) 
     int x, y;
   };
   const Step steps[] = {
-      {"left down", [] { xinput::Button(1, true); }, WM_LBUTTONDOWN, MK_LBUTTON, 10, 20},
+      {"left down", [] { xclient::Button(1, true); }, WM_LBUTTONDOWN, MK_LBUTTON, 10, 20},
       {"drag", [&] { MoveTo(50, 60); }, WM_MOUSEMOVE, MK_LBUTTON, 50, 60},
       {"dragged out to the left and above", [&] { MoveTo(-40, -25); }, WM_MOUSEMOVE, MK_LBUTTON, -40, -25},
-      {"right down outside", [] { xinput::Button(3, true); }, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, -40, -25},
-      {"left up", [] { xinput::Button(1, false); }, WM_LBUTTONUP, MK_RBUTTON, -40, -25},
-      {"right up", [] { xinput::Button(3, false); }, WM_RBUTTONUP, 0, -40, -25},
+      {"right down outside", [] { xclient::Button(3, true); }, WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, -40, -25},
+      {"left up", [] { xclient::Button(1, false); }, WM_LBUTTONUP, MK_RBUTTON, -40, -25},
+      {"right up", [] { xclient::Button(3, false); }, WM_RBUTTONUP, 0, -40, -25},
       {"back in", [&] { MoveTo(30, 40); }, WM_MOUSEMOVE, 0, 30, 40},
-      {"Shift held", [] { xinput::KeyByCode(50, true); }, 0, 0, 0, 0},
+      {"Shift held", [] { xclient::KeyByCode(50, true); }, 0, 0, 0, 0},
       {"move with Shift", [&] { MoveTo(31, 40); }, WM_MOUSEMOVE, MK_SHIFT, 31, 40},
-      {"Ctrl held too", [] { xinput::KeyByCode(37, true); }, 0, 0, 0, 0},
-      {"middle down", [] { xinput::Button(2, true); }, WM_MBUTTONDOWN, MK_MBUTTON | MK_SHIFT | MK_CONTROL, 31, 40},
-      {"middle up", [] { xinput::Button(2, false); }, WM_MBUTTONUP, MK_SHIFT | MK_CONTROL, 31, 40},
-      {"keys up", [] { xinput::KeyByCode(37, false), xinput::KeyByCode(50, false); }, 0, 0, 0, 0},
-      {"back button", [] { xinput::Button(8, true); }, WM_XBUTTONDOWN, MK_XBUTTON1, 31, 40},
+      {"Ctrl held too", [] { xclient::KeyByCode(37, true); }, 0, 0, 0, 0},
+      {"middle down", [] { xclient::Button(2, true); }, WM_MBUTTONDOWN, MK_MBUTTON | MK_SHIFT | MK_CONTROL, 31, 40},
+      {"middle up", [] { xclient::Button(2, false); }, WM_MBUTTONUP, MK_SHIFT | MK_CONTROL, 31, 40},
+      {"keys up", [] { xclient::KeyByCode(37, false), xclient::KeyByCode(50, false); }, 0, 0, 0, 0},
+      {"back button", [] { xclient::Button(8, true); }, WM_XBUTTONDOWN, MK_XBUTTON1, 31, 40},
       {"move with it", [&] { MoveTo(32, 40); }, WM_MOUSEMOVE, MK_XBUTTON1, 32, 40},
-      {"back up", [] { xinput::Button(8, false); }, WM_XBUTTONUP, 0, 32, 40},
-      {"forward button", [] { xinput::Button(9, true); }, WM_XBUTTONDOWN, MK_XBUTTON2, 32, 40},
-      {"forward up", [] { xinput::Button(9, false); }, WM_XBUTTONUP, 0, 32, 40},
+      {"back up", [] { xclient::Button(8, false); }, WM_XBUTTONUP, 0, 32, 40},
+      {"forward button", [] { xclient::Button(9, true); }, WM_XBUTTONDOWN, MK_XBUTTON2, 32, 40},
+      {"forward up", [] { xclient::Button(9, false); }, WM_XBUTTONUP, 0, 32, 40},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     t->Events.Messages.clear();
     s.act();
-    xinput::Flush();
+    xclient::Sync();
     if (!s.msg) {
       Pump(50);
       continue;
@@ -273,10 +272,10 @@ TEST_F(Input, TheSecondQuickPressIsADoubleClickAndTheThirdAPressAgain) {
   Pump(50);
   t->Events.Messages.clear();
   for (int n = 0; n < 3; ++n) {
-    xinput::Button(1, true);
-    xinput::Button(1, false);
+    xclient::Button(1, true);
+    xclient::Button(1, false);
   }
-  xinput::Flush();
+  xclient::Sync();
   ASSERT_TRUE(WaitFor({WM_LBUTTONUP}, 3));
   std::vector<UINT> seen;
   for (const Message& m : t->Events.Only({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK})) seen.push_back(m.Msg);
@@ -289,16 +288,16 @@ TEST_F(Input, TheSecondQuickPressIsADoubleClickAndTheThirdAPressAgain) {
   for (const bool moved : {true, false}) {
     SCOPED_TRACE(moved ? "moved 20 px" : "600 ms apart");
     t->Events.Messages.clear();
-    xinput::Button(1, true);
-    xinput::Button(1, false);
-    xinput::Flush();
+    xclient::Button(1, true);
+    xclient::Button(1, false);
+    xclient::Sync();
     if (moved)
       MoveTo(120, 100);
     else
       Pump(600);
-    xinput::Button(1, true);
-    xinput::Button(1, false);
-    xinput::Flush();
+    xclient::Button(1, true);
+    xclient::Button(1, false);
+    xclient::Sync();
     ASSERT_TRUE(WaitFor({WM_LBUTTONUP}, 2));
     EXPECT_EQ(t->Events.Count(WM_LBUTTONDOWN), 2);
     EXPECT_EQ(t->Events.Count(WM_LBUTTONDBLCLK), 0);
@@ -325,11 +324,11 @@ TEST_F(Input, Buttons4To7AreWheelNotchesWithTheScreenPosition) {
   for (const auto& c : cases) {
     SCOPED_TRACE("button " + std::to_string(c.button) + " key " + std::to_string(c.heldKey));
     t->Events.Messages.clear();
-    if (c.heldKey) xinput::KeyByCode(c.heldKey, true);
-    xinput::Button(c.button, true);
-    xinput::Button(c.button, false);
-    if (c.heldKey) xinput::KeyByCode(c.heldKey, false);
-    xinput::Flush();
+    if (c.heldKey) xclient::KeyByCode(c.heldKey, true);
+    xclient::Button(c.button, true);
+    xclient::Button(c.button, false);
+    if (c.heldKey) xclient::KeyByCode(c.heldKey, false);
+    xclient::Sync();
     ASSERT_TRUE(WaitFor({WM_MOUSEWHEEL, WM_MOUSEHWHEEL}, 1));
     Pump(30);
     const std::vector<Message> wheels = t->Events.Only({WM_MOUSEWHEEL, WM_MOUSEHWHEEL});

@@ -31,10 +31,12 @@ TEST(Loop, RunEndsWithQuitsCodeAndOnlyInsideIsInLoop) {
   EXPECT_TRUE(inside);
   EXPECT_FALSE(B().InLoop());
 
-  // A quit asked for before the loop ends it at once; a cancelled one does not.
+  // Quit outside a loop ends none to come; a posted quit waits for the next
+  // loop and ends it; a cancelled one does not.
   B().Quit(3);
-  EXPECT_EQ(B().Run(), 3);
-  B().Quit(4);
+  B().PostQuit(5);
+  EXPECT_EQ(RunAtMost(2000), 5);
+  B().PostQuit(4);
   B().CancelQuit();
   quit->Stop();
   const auto start = std::chrono::steady_clock::now();

@@ -108,7 +108,7 @@ public:
   int Main() {
     FB.Initialize();
     Stamp("connected");
-    FWindow = FB.CreateWindow(*this, {193, 169, 870, 500, "Orvane, OpenGL 1.1,   F1 - Pomoc"});
+    FWindow = FB.CreateWindow(*this, Placement());
     PixelFormat format;
     if (!FB.SetPixelFormat(*FWindow, format)) return Fail("no pixel format");
     Stamp("window with the format's visual (GL driver loaded)");
@@ -136,6 +136,8 @@ public:
     FB.Shutdown();
     return code;
   }
+
+  WindowPlacement Placement() const override { return {193, 169, 870, 500, "Orvane, OpenGL 1.1,   F1 - Pomoc"}; }
 
   void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) override {
     switch (Msg) {

@@ -10,8 +10,7 @@
 #include <thread>
 
 #include "conformance.h"
-#include "reliability/xinput.h"
-#include "x_client.h"
+#include "support/x_client.h"
 
 namespace conformance {
 namespace {
@@ -55,16 +54,16 @@ TEST(WindowManager, ItsStateChangesAreSystemCommandsAndTheProgramsAreNot) {
   Pump(300);
   const int restoredWidth = t->Window->ClientWidth();
   const Step steps[] = {
-      {"window manager maximises", [](TestWindow& w) { xinput::WmMaximize(w.Xid, true); }, {SC_MAXIMIZE},
+      {"window manager maximises", [](TestWindow& w) { xclient::WmMaximize(w.Xid, true); }, {SC_MAXIMIZE},
        WindowState::Maximized, true, true},
-      {"window manager restores", [](TestWindow& w) { xinput::WmMaximize(w.Xid, false); }, {SC_RESTORE},
+      {"window manager restores", [](TestWindow& w) { xclient::WmMaximize(w.Xid, false); }, {SC_RESTORE},
        WindowState::Normal, true, false},
       {"program maximises", [](TestWindow& w) { w.Window->Show(SW_SHOWMAXIMIZED); }, {}, WindowState::Maximized, true,
        true},
       {"program restores", [](TestWindow& w) { w.Window->Show(SW_RESTORE); }, {}, WindowState::Normal, true, false},
-      {"window manager minimises", [](TestWindow& w) { xinput::WmIconify(w.Xid); }, {SC_MINIMIZE},
+      {"window manager minimises", [](TestWindow& w) { xclient::WmIconify(w.Xid); }, {SC_MINIMIZE},
        WindowState::Minimized, false, false},
-      {"window manager restores it", [](TestWindow& w) { xinput::WmActivate(w.Xid); }, {SC_RESTORE},
+      {"window manager restores it", [](TestWindow& w) { xclient::WmActivate(w.Xid); }, {SC_RESTORE},
        WindowState::Normal, true, false},
       {"program minimises", [](TestWindow& w) { w.Window->Show(SW_MINIMIZE); }, {}, WindowState::Minimized, false,
        false},
@@ -109,11 +108,11 @@ TEST(WindowManager, ItsCloseIsWmCloseAndItsPingIsAnswered) {
   auto t = MakeWindow();
   // The window manager's ping, answered from the loop.
   bool answered = false;
-  std::thread pinger([&] { answered = xclient::Ping(t->Xid, 2000); });
+  std::thread pinger([&] { answered = xclient::WmPing(t->Xid, 2000); });
   Pump(2100);
   pinger.join();
   EXPECT_TRUE(answered);
-  xclient::CloseByWindowManager(t->Xid);
+  xclient::WmClose(t->Xid);
   ASSERT_TRUE(Pump(3000, [&] { return t->Events.Count(WM_CLOSE) == 1; }));
   Pump(200);
   EXPECT_TRUE(xclient::Viewable(t->Xid)) << "the form decides; the backend closes nothing";

@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 
 #include "conformance.h"
-#include "x_client.h"
+#include "support/x_client.h"
 
 namespace conformance {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 TEST(Window, GetsItsNativeWindowWithTheFormatAndDrawsWhatGlReadsBack) {
   Recorder events;
   const std::string title = "Zażółć gęślą jaźń " + std::to_string(getpid());
-  std::unique_ptr<FormWindow> w = B().CreateWindow(events, {120, 90, 320, 240, title});
+  events.At = {120, 90, 320, 240, title};
+  std::unique_ptr<FormWindow> w = B().CreateWindow(events, events.At);
   EXPECT_EQ(w->ClientWidth(), 0) << "no native window yet";
   EXPECT_FALSE(w->Visible());
   EXPECT_FALSE(w->Exposed());
@@ -72,7 +73,7 @@ TEST(Window, GetsItsNativeWindowWithTheFormatAndDrawsWhatGlReadsBack) {
   B().SwapBuffers(*w);
   EXPECT_EQ(Swaps(), swaps + 1);
   Pump(50);
-  EXPECT_EQ(xclient::Pixel(xid, 160, 120), 0x00FF00u);
+  EXPECT_EQ(xclient::PixelAt(xid, 160, 120), 0x00FF00u);
 
   w->SetTitle("Ćma nad łąką");
   Pump(50);
@@ -100,7 +101,7 @@ TEST(Window, HidesShowsAndPaintsAgainWithoutAWindowManager) {
   EXPECT_TRUE(xclient::Viewable(t->Xid));
   // Another client's expose asks for a paint.
   const int before = t->Events.Count(WM_PAINT);
-  xclient::AskToExpose(t->Xid);
+  xclient::ExposeWindow(t->Xid);
   EXPECT_TRUE(Pump(2000, [&] { return t->Events.Count(WM_PAINT) > before; }));
 }
 
@@ -129,8 +130,8 @@ TEST(Window, TwoWindowsDrawEachWithItsOwnContext) {
   B().SwapBuffers(*a->Window);
   EXPECT_EQ(Swaps(), swaps) << "a's context is not current: nothing to present there";
   Pump(50);
-  EXPECT_EQ(xclient::Pixel(a->Xid, 100, 75), 0xFF0000u);
-  EXPECT_EQ(xclient::Pixel(b->Xid, 100, 75), 0x0000FFu);
+  EXPECT_EQ(xclient::PixelAt(a->Xid, 100, 75), 0xFF0000u);
+  EXPECT_EQ(xclient::PixelAt(b->Xid, 100, 75), 0x0000FFu);
   // A window destroyed while its context is current leaves none current.
   b->Window.reset();
   EXPECT_EQ(B().CurrentContext(), nullptr);

@@ -5,13 +5,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
+
+#include <chrono>
+#include <thread>
 
 namespace xclient {
 
 namespace {
 
+// One connection per thread: some tests drive X from a helper thread while
+// the program's loop runs a modal box on the main one.
 Display* Connection() {
-  static Display* display = XOpenDisplay(nullptr);
+  thread_local Display* display = XOpenDisplay(nullptr);
   return display;
 }
 
@@ -49,14 +55,16 @@ std::string TitleOf(Display* d, Window w) {
   return title;
 }
 
-Window Find(Display* d, Window w, const std::string& title) {
+Window Find(Display* d, Window w, const std::string& title, bool viewableOnly = true) {
   XWindowAttributes a;
-  if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && TitleOf(d, w) == title) return w;
+  if (XGetWindowAttributes(d, w, &a) && a.c_class == InputOutput && (!viewableOnly || a.map_state == IsViewable) &&
+      TitleOf(d, w) == title)
+    return w;
   Window root, parent, *children = nullptr;
   unsigned int n = 0;
   if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
   Window found = 0;
-  for (unsigned int i = 0; i < n && !found; ++i) found = Find(d, children[i], title);
+  for (unsigned int i = 0; i < n && !found; ++i) found = Find(d, children[i], title, viewableOnly);
   if (children) XFree(children);
   return found;
 }
@@ -110,6 +118,22 @@ unsigned long FindWindow(const std::string& title) {
   if (!d) return 0;
   QuietErrors quiet;
   return Find(d, DefaultRootWindow(d), title);
+}
+
+unsigned long FindAnyWindow(const std::string& title) {
+  Display* d = Connection();
+  if (!d) return 0;
+  QuietErrors quiet;
+  return Find(d, DefaultRootWindow(d), title, false);
+}
+
+unsigned long WaitForWindow(const std::string& title, int ms) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (const unsigned long w = FindWindow(title)) return w;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return 0;
 }
 
 unsigned long FindWindowOfClass(const std::string& windowClass) {
@@ -218,6 +242,107 @@ void DestroyWindow(unsigned long window) {
   if (!d) return;
   XDestroyWindow(d, Window(window));
   XSync(d, False);
+}
+
+void UnmapWindow(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return;
+  QuietErrors quiet;
+  XUnmapWindow(d, Window(window));
+}
+
+Rect ClientRect(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return {};
+  QuietErrors quiet;
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, Window(window), &a)) return {};
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(d, Window(window), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  return {x, y, a.width, a.height};
+}
+
+Rect FrameRect(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return {};
+  QuietErrors quiet;
+  Window w = Window(window);
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return {};
+    if (children) XFree(children);
+    if (parent == root) break;
+    w = parent;
+  }
+  XWindowAttributes a{};
+  if (!XGetWindowAttributes(d, w, &a)) return {};
+  return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+std::string Title(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return {};
+  QuietErrors quiet;
+  return TitleOf(d, Window(window));
+}
+
+std::vector<std::string> AtomNames(unsigned long window, const std::string& property) {
+  std::vector<std::string> names;
+  Display* d = Connection();
+  if (!d) return names;
+  QuietErrors quiet;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, Window(window), XInternAtom(d, property.c_str(), False), 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32)
+    for (unsigned long i = 0; i < count; ++i) {
+      char* name = XGetAtomName(d, Atom(reinterpret_cast<unsigned long*>(data)[i]));
+      names.push_back(name ? name : "");
+      if (name) XFree(name);
+    }
+  if (data) XFree(data);
+  return names;
+}
+
+unsigned long TransientFor(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return 0;
+  QuietErrors quiet;
+  Window owner = 0;
+  return XGetTransientForHint(d, Window(window), &owner) ? owner : 0;
+}
+
+unsigned long FocusedClient() {
+  Display* d = Connection();
+  if (!d) return 0;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  return focus;
+}
+
+int Depth(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return 0;
+  QuietErrors quiet;
+  XWindowAttributes a{};
+  return XGetWindowAttributes(d, Window(window), &a) ? a.depth : 0;
+}
+
+unsigned PixelAt(unsigned long window, int x, int y) {
+  Display* d = Connection();
+  if (!d) return 0xFFFFFFFF;
+  QuietErrors quiet;
+  XImage* image = XGetImage(d, Window(window), x, y, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return 0xFFFFFFFF;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return unsigned(pixel & 0xFFFFFF);
 }
 
 // ---- the window manager
@@ -344,6 +469,41 @@ bool Connected() { return Connection() != nullptr; }
 
 void Sync() {
   if (Display* d = Connection()) XSync(d, False);
+}
+
+void WmClose(unsigned long window) { SendToRoot(Window(window), "_NET_CLOSE_WINDOW", 0, 2); }
+
+bool WmPing(unsigned long window, int ms) {
+  Display* d = Connection();
+  if (!d) return false;
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), ping = XInternAtom(d, "_NET_WM_PING", False);
+  const long stamp = 4242;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = Window(window);
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(ping);
+  e.xclient.data.l[1] = stamp;
+  e.xclient.data.l[2] = long(window);
+  XSendEvent(d, Window(window), False, NoEventMask, &e);
+  XFlush(d);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  bool answered = false;
+  while (!answered && std::chrono::steady_clock::now() < deadline) {
+    while (XPending(d)) {
+      XEvent got;
+      XNextEvent(d, &got);
+      answered |= got.type == ClientMessage && got.xclient.window == root && got.xclient.message_type == protocols &&
+                  Atom(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == stamp;
+    }
+    pollfd fd{ConnectionNumber(d), POLLIN, 0};
+    poll(&fd, 1, 5);
+  }
+  XSelectInput(d, root, NoEventMask);
+  return answered;
 }
 
 }  // namespace xclient

@@ -39,6 +39,10 @@ struct Image {
 unsigned long FindWindow(const std::string& title);
 // The top-level window of that WM_CLASS class; 0 when there is none.
 unsigned long FindWindowOfClass(const std::string& windowClass);
+// The window titled Title whether mapped or not (iconified, withdrawn).
+unsigned long FindAnyWindow(const std::string& title);
+// Waits up to ms for FindWindow to find it; 0 when it did not.
+unsigned long WaitForWindow(const std::string& title, int ms);
 // Whether the window exists, and whether it is mapped.
 bool Exists(unsigned long window);
 bool Viewable(unsigned long window);
@@ -57,6 +61,27 @@ void ExposeWindow(unsigned long window);
 // Destroys the window, as any client may (XDestroyWindow), and waits until
 // the server has done it.
 void DestroyWindow(unsigned long window);
+// Unmaps it, as any client may.
+void UnmapWindow(unsigned long window);
+
+struct Rect {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  bool operator==(const Rect&) const = default;
+};
+// The window's own area in root coordinates.
+Rect ClientRect(unsigned long window);
+// The area of its outermost ancestor below the root: the window manager's
+// frame, or the window itself without one.
+Rect FrameRect(unsigned long window);
+std::string Title(unsigned long window);
+// The names of the atoms in an ATOM property.
+std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
+unsigned long TransientFor(unsigned long window);
+// The window that has the keyboard focus.
+unsigned long FocusedClient();
+int Depth(unsigned long window);
+// The pixel at (x, y) as the server has it, 0xRRGGBB; all ones when unreadable.
+unsigned PixelAt(unsigned long window, int x, int y);
 
 // A ClientMessage of that type, without data, to the client that created
 // the window (no event mask: the server hands it to that client alone).
@@ -71,6 +96,11 @@ void RequestClose(unsigned long window);
 void WmMaximize(unsigned long window, bool on);
 void WmIconify(unsigned long window);
 void WmActivate(unsigned long window);
+// The close a pager asks for (_NET_CLOSE_WINDOW).
+void WmClose(unsigned long window);
+// Pings as a window manager does (_NET_WM_PING): whether the answer came to
+// the root within ms.
+bool WmPing(unsigned long window, int ms);
 
 // ---- real input
 
