@@ -4,7 +4,7 @@
 # headers mark ORVANE_API and nothing else. The in-tree tests, which reach the
 # layer's private parts and the fault seam, link orvane_testing, a static
 # library of the same objects.
-set(orvane_parts orvane_view orvane_portable orvane_backend_qt)
+set(orvane_parts orvane_view orvane_portable orvane_backend_qt orvane_backend_x11)
 set_target_properties(${orvane_parts} PROPERTIES POSITION_INDEPENDENT_CODE ON CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON)
 
