@@ -2,18 +2,33 @@
 // function here and the rule that picks it in TheBackend.
 #include "backend_choice.h"
 
-namespace orvane::platform {
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
-Backend& TheQtBackend();  // platform/qt/application.cpp
+#include "backend_module.h"
+
+namespace orvane::platform {
 
 namespace {
 
 bool gUp = false;
 
+// The Qt backend, or the end of the program with one line saying why not.
+Backend& QtBackendOrEnd() {
+  std::string why;
+  Backend* qt = LoadQtBackend(why);
+  if (qt) return *qt;
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 Backend& TheBackend() {
-  static Backend& chosen = TheQtBackend();
+  static Backend& chosen = QtBackendOrEnd();
   return chosen;
 }
 
