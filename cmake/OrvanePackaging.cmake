@@ -4,8 +4,9 @@
 #   liborvane-dev  Development   headers, link, entry library, CMake and pkg-config files
 #   orvane-demo    Demo          the demo program, its desktop entry and icon
 # dpkg-shlibdeps computes what the binaries need; -dev, the demo and the Qt
-# module need the library of exactly their own version. Made from a build configured for the
-# prefix /usr, so that GNUInstallDirs gives the distribution's directories.
+# module need the library of exactly their own version. Made from a build
+# configured for the prefix /usr, so that GNUInstallDirs gives the
+# distribution's directories.
 include(CPackComponent)
 
 set(ORVANE_PACKAGE_MAINTAINER "Orvane maintainers <maintainers@orvane.invalid>" CACHE STRING
