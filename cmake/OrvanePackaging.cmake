@@ -1,10 +1,12 @@
 # Debian packages, one per install component, made by cpack (script/package):
 #   liborvane1     Runtime       the shared library
+#   liborvane1-qt  Qt            the Qt 6 backend's module
 #   liborvane-dev  Development   headers, link, entry library, CMake and pkg-config files
 #   orvane-demo    Demo          the demo program, its desktop entry and icon
-# dpkg-shlibdeps computes what the binaries need; -dev and the demo need the
-# library of exactly their own version. Made from a build configured for the
-# prefix /usr, so that GNUInstallDirs gives the distribution's directories.
+# dpkg-shlibdeps computes what the binaries need; -dev, the demo and the Qt
+# module need the library of exactly their own version. Made from a build
+# configured for the prefix /usr, so that GNUInstallDirs gives the
+# distribution's directories.
 include(CPackComponent)
 
 set(ORVANE_PACKAGE_MAINTAINER "Orvane maintainers <maintainers@orvane.invalid>" CACHE STRING
@@ -17,7 +19,7 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${ORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_COMPONENTS_ALL Runtime Development Demo)
+set(CPACK_COMPONENTS_ALL Runtime Qt Development Demo)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${ORVANE_PACKAGE_RELEASE})
@@ -33,29 +35,43 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/OrvaneCPackProject.cmake)
 set(CPACK_ORVANE_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR})
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-# Without a platform plugin Qt opens no window. (The library also uses Qt's
-# private API, which holds within one Qt version: Qt's symbols files make
-# dpkg-shlibdeps add qt6-base-abi of exactly this Qt.)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "OpenGL view form for Qt 6 desktops (shared library)
-Orvane is an OpenGL view window: a form that owns its rendering context,
+set(ORVANE_PACKAGE_SUMMARY "Orvane is an OpenGL view window: a form that owns its rendering context,
 the perspective projection, fixed-function lighting and fog, and a camera
 that the mouse drives. Programs derive their own view from it and draw
-their scene with OpenGL and GLU.
+their scene with OpenGL and GLU.")
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# The library loads the Qt backend only when that one is chosen: Qt is not
+# needed where the program runs on X11.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS "liborvane${PROJECT_VERSION_MAJOR}-qt")
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "OpenGL view form for Linux desktops (shared library)
+${ORVANE_PACKAGE_SUMMARY}
 .
-This package contains the shared library.")
+This package contains the shared library. The Qt 6 backend, which it
+loads when that backend is chosen (on Wayland, or with
+ORVANE_PLATFORM=qt), is in liborvane${PROJECT_VERSION_MAJOR}-qt.")
+
+set(CPACK_DEBIAN_QT_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR}-qt)
+set(CPACK_DEBIAN_QT_PACKAGE_SECTION libs)
+# Without a platform plugin Qt opens no window; qt6-wayland brings the one
+# for Wayland. (The module also uses Qt's private API, which holds within one
+# Qt version: Qt's symbols files make dpkg-shlibdeps add qt6-base-abi of
+# exactly this Qt.)
+set(CPACK_DEBIAN_QT_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_QT_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_QT_DESCRIPTION "OpenGL view form for Linux desktops (Qt 6 backend)
+${ORVANE_PACKAGE_SUMMARY}
+.
+This package contains the backend on Qt 6, which runs Orvane's programs
+on Wayland, and on X11 when ORVANE_PLATFORM=qt asks for it.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME liborvane-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # The CMake package and orvane.pc bring GL and GLU into the programs.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libgl-dev, libglu1-mesa-dev")
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "OpenGL view form for Qt 6 desktops (development files)
-Orvane is an OpenGL view window: a form that owns its rendering context,
-the perspective projection, fixed-function lighting and fog, and a camera
-that the mouse drives. Programs derive their own view from it and draw
-their scene with OpenGL and GLU.
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "OpenGL view form for Linux desktops (development files)
+${ORVANE_PACKAGE_SUMMARY}
 .
 This package contains the headers, the library to link with, the entry
 library with main(), the CMake package (find_package(Orvane)) and the
@@ -70,5 +86,6 @@ fog, a room fixed to the camera, texturing and the ambient light.")
 
 include(CPack)
 cpack_add_component(Runtime DISPLAY_NAME "Library")
+cpack_add_component(Qt DISPLAY_NAME "Qt 6 backend" DEPENDS Runtime)
 cpack_add_component(Development DISPLAY_NAME "Development files" DEPENDS Runtime)
 cpack_add_component(Demo DISPLAY_NAME "Demo" DEPENDS Runtime)

@@ -5,17 +5,27 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "backend_module.h"
 #include "x11/x11_backend.h"
 
 namespace orvane::platform {
 
-Backend& TheQtBackend();  // platform/qt/application.cpp
-
 namespace {
 
 bool gUp = false;
+
+// The Qt backend, or the end of the program with one line saying why not.
+Backend& QtBackendOrEnd() {
+  std::string why;
+  Backend* qt = LoadQtBackend(why);
+  if (qt) return *qt;
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+  std::fflush(stderr);
+  std::_Exit(1);
+}
 
 const char* Set(const char* Name) {
   const char* value = std::getenv(Name);
@@ -29,12 +39,13 @@ Backend& Choose() {
   if (const char* forced = Set("ORVANE_PLATFORM")) {
     const std::string_view name = forced;
     if (name == "x11") return X11Backend();
-    if (name == "qt") return TheQtBackend();
+    if (name == "qt") return QtBackendOrEnd();
     std::fprintf(stderr, "%s: ORVANE_PLATFORM=\"%s\" names no backend; use x11 or qt\n",
                  program_invocation_short_name, forced);
-    std::exit(1);
+    std::fflush(stderr);
+    std::_Exit(1);
   }
-  if (!Set("DISPLAY") && Set("WAYLAND_DISPLAY")) return TheQtBackend();
+  if (!Set("DISPLAY") && Set("WAYLAND_DISPLAY")) return QtBackendOrEnd();
   return X11Backend();
 }
 

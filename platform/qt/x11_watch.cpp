@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <dlfcn.h>
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -20,8 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "xcb_reader_guard.h"
-#include "xlib_geometry_guard.h"
+#include "module_bridge.h"
 
 // From <X11/Xlib.h>, whose macros clash with the layer's names.
 extern "C" {
@@ -263,8 +261,8 @@ void CloseSentinel() {
 }
 
 void StopWatching() {
-  orvane::platform::DisarmReaderGuard();
-  orvane::platform::GuardGeometryQueriesOn(nullptr);
+  orvane::platform::Bridge().DisarmReaderGuard();
+  orvane::platform::Bridge().GuardGeometryQueriesOn(nullptr);
   gConnection.store(nullptr);
   CloseSentinel();
   delete gFilter;  // leaves the dispatcher by itself
@@ -287,6 +285,9 @@ void FormatLines(const char* display) {
                 program_invocation_short_name, display ? display : "");
   std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n",
                 program_invocation_short_name);
+  // Qt hands an I/O error that its xcb connection has not flagged yet to
+  // Xlib's default report, which would print lines of its own and exit.
+  orvane::platform::Bridge().EndXlibIOErrorsWith([] { EndWith(gLostLine); });
 }
 
 }  // namespace
@@ -326,8 +327,9 @@ void WatchX11() {
   gFilter = new EventFilter;
   QCoreApplication::instance()->installNativeEventFilter(gFilter);
   gWmState = ExistingAtom(connection, "WM_STATE");
-  ArmReaderGuard(connection, ExistingAtom(connection, "_QT_CLOSE_CONNECTION"), [] { EndWith(gDestroyedLine); });
-  GuardGeometryQueriesOn(x11->display());
+  Bridge().ArmReaderGuard(connection, ExistingAtom(connection, "_QT_CLOSE_CONNECTION"),
+                          [] { EndWith(gDestroyedLine); });
+  Bridge().GuardGeometryQueriesOn(x11->display());
   qAddPostRoutine(StopWatching);
 
   // The server may have gone while the application came up.
@@ -336,7 +338,7 @@ void WatchX11() {
 
 void WatchMainWindow(QWindow* Window) {
   gMainWindow = Window;
-  WatchDestructionOf(gConnection.load() ? WindowId(Window) : 0);
+  Bridge().WatchDestructionOf(gConnection.load() ? WindowId(Window) : 0);
 }
 
 WindowLossWatch::WindowLossWatch(QWindow& Window, std::function<void()> OnLost)
@@ -349,13 +351,3 @@ WindowLossWatch::~WindowLossWatch() {
 }
 
 }  // namespace orvane::platform
-
-// Qt's Xlib I/O error handler hands an error that its xcb connection has not
-// flagged yet to Xlib's default report, which prints lines of its own and
-// exits: the display line instead, once the watch knows the display.
-extern "C" __attribute__((visibility("default"))) int _XDefaultIOError(_XDisplay* display) {
-  if (gLostLine[0]) EndWith(gLostLine);
-  using Report = int (*)(_XDisplay*);
-  static const Report real = reinterpret_cast<Report>(dlsym(RTLD_NEXT, "_XDefaultIOError"));
-  return real ? real(display) : 1;
-}

@@ -31,9 +31,12 @@ no_dangling_links() {
 }
 
 # Expected files, relative to the prefix, from the GNU directory names and the
-# version: runtime_files, development_files, demo_files.
+# version: runtime_files, qt_files, development_files, demo_files.
 runtime_files() {
   printf '%s\n' "$libdir/liborvane.so.${version%%.*}" "$libdir/liborvane.so.$version"
+}
+qt_files() {
+  printf '%s\n' "$libdir/orvane/liborvane-qt.so.${version%%.*}"
 }
 development_files() {
   printf '%s\n' "$includedir"/orvane/platform/{classes,dialogs,entry,export,forms,sysutils,timer,win32}.h \

@@ -3,8 +3,8 @@
 # Makes the Debian packages with script/package into a temporary build and
 # checks them as dpkg and apt see them: names, versions, fields, dependencies
 # (dpkg-shlibdeps' and the exact library version), the files with their
-# owners and modes. Then unpacks liborvane1 and liborvane-dev into a temporary
-# root (dpkg -x: nothing goes to the machine's /usr), builds examples/cube
+# owners and modes. Then unpacks liborvane1, liborvane1-qt and liborvane-dev
+# into a temporary root (dpkg -x: nothing goes to the machine's /usr), builds examples/cube
 # against that root through the CMake package and through pkg-config and runs
 # it, and runs the packaged demo from there.
 set -euo pipefail
@@ -18,9 +18,9 @@ major=${version%%.*}
 
 step "script/package"
 run "$work/package.log" env ORVANE_BUILD_JOBS=4 "$source/script/package" "$work/build"
-declare -A deb=([Runtime]=liborvane$major [Development]=liborvane-dev [Demo]=orvane-demo)
+declare -A deb=([Runtime]=liborvane$major [Qt]=liborvane$major-qt [Development]=liborvane-dev [Demo]=orvane-demo)
 diff -u <(printf '%s\n' "${deb[@]}" | sed "s/$/_${release}_$arch.deb/" | sort) <(cd "$work/build" && ls -- *.deb) ||
-  fail "script/package made other files than the three packages (- expected, + made)"
+  fail "script/package made other files than the four packages (- expected, + made)"
 file_of() { echo "$work/build/${deb[$1]}_${release}_$arch.deb"; }
 
 # depends COMPONENT: its package's Depends, one a line.
@@ -36,8 +36,8 @@ has_depends() {
 }
 
 step "fields"
-declare -A section=([Runtime]=libs [Development]=libdevel [Demo]=graphics)
-for component in Runtime Development Demo; do
+declare -A section=([Runtime]=libs [Qt]=libs [Development]=libdevel [Demo]=graphics)
+for component in Runtime Qt Development Demo; do
   package=$(file_of "$component")
   dpkg-deb --info "$package" >"$work/$component.info" || fail "dpkg-deb --info $package"
   for field in "Package ${deb[$component]}" "Version $release" "Architecture $arch" \
@@ -54,21 +54,30 @@ for component in Runtime Development Demo; do
 done
 
 step "dependencies"
-# From dpkg-shlibdeps: Qt 6 (with its private ABI, exactly this Qt), GL, GLU, the C++ run time.
-has_depends Runtime 'libqt6core6 \(>= [0-9.]+\)' 'libqt6gui6 \(>= [0-9.]+\)' 'libqt6widgets6 \(>= [0-9.]+\)' \
-  "qt6-base-abi \(= ${qt_version//./\\.}\)" 'libopengl0|libgl1( .*)?' 'libglu1-mesa( \| libglu1)?' \
-  'libc6 \(>= [0-9.]+\)' 'libstdc\+\+6 \(>= [0-9.]+\)' qt6-qpa-plugins
+# From dpkg-shlibdeps: GL, GLU, the C++ run time; no Qt, which only the Qt
+# backend's package brings (with its private ABI, exactly this Qt).
+has_depends Runtime 'libopengl0|libgl1( .*)?' 'libglu1-mesa( \| libglu1)?' 'libc6 \(>= [0-9.]+\)' \
+  'libstdc\+\+6 \(>= [0-9.]+\)'
+qt_in_runtime=$(depends Runtime | grep -iE 'qt' || true)
+[ -z "$qt_in_runtime" ] || fail "liborvane$major depends on Qt: $qt_in_runtime"
+[ "$(dpkg-deb --field "$(file_of Runtime)" Suggests)" = "liborvane$major-qt" ] ||
+  fail "liborvane$major does not suggest liborvane$major-qt: $(dpkg-deb --field "$(file_of Runtime)" Suggests)"
+has_depends Qt "liborvane$major \(= ${release//./\\.}\)" 'libqt6core6 \(>= [0-9.]+\)' 'libqt6gui6 \(>= [0-9.]+\)' \
+  'libqt6widgets6 \(>= [0-9.]+\)' "qt6-base-abi \(= ${qt_version//./\\.}\)" 'libxkbcommon-x11-0 \(>= [0-9.]+\)' \
+  qt6-qpa-plugins
+[ "$(dpkg-deb --field "$(file_of Qt)" Recommends)" = qt6-wayland ] ||
+  fail "liborvane$major-qt does not recommend qt6-wayland: $(dpkg-deb --field "$(file_of Qt)" Recommends)"
 has_depends Development "liborvane$major \(= ${release//./\\.}\)" libgl-dev libglu1-mesa-dev
 has_depends Demo "liborvane$major \(= ${release//./\\.}\)" 'libc6 \(>= [0-9.]+\)'
 dpkg-deb --ctrl-tarfile "$(file_of Runtime)" | tar -xO ./shlibs >"$work/shlibs"
 [ "$(cat "$work/shlibs")" = "liborvane $major liborvane$major (>= $release)" ] ||
   fail "liborvane$major's shlibs: $(cat "$work/shlibs")"
-# apt resolves the three against the machine's packages (a simulation: nothing is installed).
+# apt resolves the four against the machine's packages (a simulation: nothing is installed).
 run "$work/apt.log" apt-get install --simulate -o Debug::NoLocking=1 \
-  "$(file_of Runtime)" "$(file_of Development)" "$(file_of Demo)"
+  "$(file_of Runtime)" "$(file_of Qt)" "$(file_of Development)" "$(file_of Demo)"
 
 step "files"
-for component in Runtime Development Demo; do
+for component in Runtime Qt Development Demo; do
   dpkg-deb -x "$(file_of "$component")" "$work/$component"
   same_files "$("${component,,}_files" | sed 's|^|usr/|')" "$work/$component" "${deb[$component]}"
   dpkg-deb --contents "$(file_of "$component")" >"$work/$component.contents"
@@ -78,7 +87,8 @@ for component in Runtime Development Demo; do
     ($1 ~ /^-/ && $6 ~ /^\.\/usr\/bin\// && $1 != "-rwxr-xr-x") ||
     ($1 ~ /^-/ && $6 !~ /^\.\/usr\/bin\// && $1 != "-rw-r--r--")' "$work/$component.contents")
   [ -z "$bad" ] || fail "${deb[$component]}: owner or mode of $bad"
-  for binary in "$work/$component/usr/bin/"* "$work/$component/usr/$libdir/"*.so.*; do
+  for binary in "$work/$component/usr/bin/"* "$work/$component/usr/$libdir/"*.so.* \
+    "$work/$component/usr/$libdir/orvane/"*.so.*; do
     [ -L "$binary" ] || [ ! -e "$binary" ] && continue
     ! readelf -S "$binary" | grep -q '\.debug_info' || fail "${deb[$component]}: $binary is not stripped"
     ! readelf -d "$binary" | grep -qE 'RPATH|RUNPATH' || fail "${deb[$component]}: $binary has a run path"
@@ -90,10 +100,11 @@ grep -qF "./usr/$libdir/liborvane.so.$major -> liborvane.so.$version" "$work/Run
   fail "liborvane$major's liborvane.so.$major does not point to liborvane.so.$version"
 desktop-file-validate "$work/Demo/usr/$datadir/applications/orvane-demo.desktop" || fail "the desktop entry is not valid"
 
-step "liborvane$major and liborvane-dev unpacked into one root"
+step "liborvane$major, liborvane$major-qt and liborvane-dev unpacked into one root"
 root=$work/root
 lib=$root/usr/$libdir
 dpkg -x "$(file_of Runtime)" "$root"
+dpkg -x "$(file_of Qt)" "$root"
 dpkg -x "$(file_of Development)" "$root"
 no_dangling_links "$root"
 grep -qx 'prefix=/usr' "$lib/pkgconfig/orvane.pc" || fail "orvane.pc does not name the prefix /usr"

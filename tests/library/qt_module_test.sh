@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# qt_module_test.sh DEMO LIBRARY MODULE
+# The Qt backend is a module that liborvane loads from beside itself: neither
+# the library nor a program on it needs Qt to load; the module exports its
+# entry alone; the demo on the Qt backend loads the module that sits beside
+# the liborvane it runs on, never one from the current directory; and a
+# missing or broken module ends the program with one line and exit status 1.
+set -euo pipefail
+demo=$1 library=$2 module=$3
+work=$(mktemp -d)
+# shellcheck source=../support/test_script.sh
+source "$(dirname "$0")/../support/test_script.sh"
+trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+module_path=orvane/$(basename "$module")
+
+step "no Qt in what the library and the demo need"
+for binary in "$library" "$demo"; do
+  qt=$(ldd "$binary" | grep -i 'libQt' || true)
+  [ -z "$qt" ] || fail "$binary needs Qt: $qt"
+done
+ldd "$module" | grep -q 'libQt6Gui' || fail "the module does not link Qt: $(ldd "$module")"
+exports=$(nm -D --defined-only "$module" | awk '{print $3}')
+[ "$exports" = orvane_qt_backend ] || fail "the module exports other than its entry: $exports"
+
+# A library directory of its own: liborvane copied there, the program run on
+# it, from a directory that holds a module at the path the library looks at.
+lib=$work/lib
+mkdir -p "$lib/orvane" "$work/cwd/orvane"
+cp -a "$(dirname "$library")"/liborvane.so* "$lib/"
+cp "$module" "$work/cwd/$module_path"
+run_demo() { (cd "$work/cwd" && env LD_LIBRARY_PATH="$lib" ORVANE_PLATFORM=qt "$@" "$demo" >"$work/out" 2>"$work/err"); }
+
+step "a missing or broken module: one line naming it, exit 1"
+echo "not a shared object" >"$work/text"
+# FILE (none: missing) and what the line must say after the module's path.
+cases=(
+  "|: cannot open shared object file: No such file or directory"
+  "$work/text|: .*(invalid ELF header|file too short)"
+  "$(dirname "$library")/liborvane.so|has no orvane_qt_backend\(\)"
+)
+for case in "${cases[@]}"; do
+  file=${case%%|*} said=${case#*|}
+  rm -f "$lib/$module_path"
+  [ -z "$file" ] || cp -L "$file" "$lib/$module_path"
+  rc=0
+  run_demo timeout 10 || rc=$?
+  [ "$rc" -eq 1 ] || fail "${file:-no module}: exit status $rc, not 1: $(cat "$work/err")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "${file:-no module}: not one line: $(cat "$work/err")"
+  grep -qE "^orvane-demo: cannot load the Qt backend: (\S* )?$lib/$module_path ?$said$" "$work/err" ||
+    fail "${file:-no module}: the line does not name $lib/$module_path and the fault: $(cat "$work/err")"
+done
+
+step "the demo on the Qt backend loads the module beside its liborvane"
+cp "$module" "$lib/$module_path"
+(cd "$work/cwd" && LD_LIBRARY_PATH="$lib" ORVANE_PLATFORM=qt exec "$demo") >"$work/out" 2>"$work/err" &
+pid=$!
+pids+=("$pid")
+window '^Orvane, OpenGL ' >/dev/null || fail "no demo window: $(cat "$work/err")"
+maps=$(grep -oE '/\S*liborvane(-qt)?\.so\S*' "/proc/$pid/maps" | sort -u)
+grep -qx "$lib/$module_path" <<<"$maps" || fail "the module beside liborvane is not loaded: $maps"
+grep -qx "$(realpath "$lib/liborvane.so.1")" <<<"$maps" || fail "the demo does not run on $lib: $maps"
+! grep -q "$work/cwd" <<<"$maps" || fail "the module was loaded from the current directory: $maps"
+kill "$pid"
+wait_exit "$pid" 5000
+echo "qt module test passed"
