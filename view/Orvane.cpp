@@ -381,6 +381,7 @@ void TOrvane::WndProc(TMessage& Message) {
       RenderFrame();
       break;
     case WM_PAINT:
+      OnScreen();  // noted here too: the window may go again before a tick sees it
       RenderFrame();  // also the first frame after the window comes back on screen
       break;
     case WM_KEYDOWN:
@@ -504,13 +505,13 @@ void TOrvane::ShowCameraStatus() {
 // the program, the window manager or another client). A window never yet on
 // screen has not left it: the frames of the set-up and of a coast started
 // before the first show are drawn as always.
-bool TOrvane::LeftTheScreen() {
+bool TOrvane::LeftTheScreen() { return !OnScreen() && FBeenOnScreen; }
+
+bool TOrvane::OnScreen() {
   const HWND window = GetHandle();
-  if (IsWindowVisible(window) && !IsIconic(window)) {
-    FBeenOnScreen = true;
-    return false;
-  }
-  return FBeenOnScreen;
+  const bool onScreen = IsWindowVisible(window) && !IsIconic(window);
+  if (onScreen) FBeenOnScreen = true;
+  return onScreen;
 }
 
 namespace {

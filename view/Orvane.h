@@ -143,6 +143,7 @@ private:
   void ReportSetupFailure(const String& Message);
   void BindContext();
   bool LeftTheScreen();
+  bool OnScreen();
   struct FrameCapture;
   void CaptureFrame(FrameCapture& Capture);
 
