@@ -369,7 +369,8 @@ void TOrvane::DrawRoom(float H, float D) {
 // ---- window events and commands
 
 void TOrvane::WndProc(TMessage& Message) {
-  if (Message.Msg == WM_PAINT) FFrameOwed = false;  // the paint draws it, once
+  // A frame a tick owes is drawn here, but for a paint, which draws it itself.
+  if (Message.Msg == WM_PAINT) FFrameOwed = false;
   MakeContextCurrent();  // for the events and the derived form's handlers too
   TForm::WndProc(Message);
   switch (Message.Msg) {
@@ -381,8 +382,10 @@ void TOrvane::WndProc(TMessage& Message) {
       RenderFrame();
       break;
     case WM_PAINT:
-      OnScreen();  // noted here too: the window may go again before a tick sees it
-      RenderFrame();  // also the first frame after the window comes back on screen
+      // Also the first frame once the window is back on screen. On screen is
+      // noted here too: the window may go again before a tick sees it.
+      OnScreen();
+      RenderFrame();
       break;
     case WM_KEYDOWN:
       switch (Message.WParam) {
