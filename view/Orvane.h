@@ -47,7 +47,7 @@ public:
   // Draws one whole frame and shows it. Called on a resize or a paint, on each
   // drag step, wheel step and free-rotation tick, and by the setters of
   // KolorTla, NatezenieSwiatlaOtoczenia and Mgla; not by the other setters.
-  // A tick finds no frame to draw while the window, once on screen, is
+  // A free-rotation tick draws none while the window, once on screen, is
   // minimised or unmapped: it turns the camera alone.
   virtual void RenderFrame();
 
