@@ -239,6 +239,13 @@ ORVANE_API HGLRC wglGetCurrentContext();
 ORVANE_API BOOL SwapBuffers(HDC dc);
 
 ORVANE_API BOOL ShowWindow(HWND window, int command);
+// Whether the window is minimised.
+ORVANE_API BOOL IsIconic(HWND window);
+// Whether the window is shown: the program has shown it and it is on the
+// screen or minimised (a minimised window counts as shown, as on Windows).
+// False before the first show, after SW_HIDE, and while another client (or the
+// window manager, for another desktop) keeps it unmapped.
+ORVANE_API BOOL IsWindowVisible(HWND window);
 // Asks for a WM_PAINT of the whole client area (whatever rect says) on the
 // next pass of the message loop; any number of requests before it is handled
 // give that one paint. A window that is not on screen gets none: it is painted

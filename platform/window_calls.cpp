@@ -13,6 +13,14 @@ BOOL ShowWindow(HWND Window, int Command) {
   return wasVisible;
 }
 
+BOOL IsIconic(HWND Window) { return Window && FormWindowOf(Window)->State() == WindowState::Minimized; }
+
+BOOL IsWindowVisible(HWND Window) {
+  if (!Window) return FALSE;
+  const FormWindow* window = FormWindowOf(Window);
+  return window->Visible() && (window->Exposed() || window->State() == WindowState::Minimized);
+}
+
 BOOL InvalidateRect(HWND Window, const RECT*, BOOL) {
   FormLink* link = FormLink::Of(Window);
   if (!link) return FALSE;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "../platform/dialogs.h"
@@ -137,6 +138,14 @@ void TOrvane::ReportSetupFailure(const String& Message) {
 }
 
 void TOrvane::MakeContextCurrent() {
+  BindContext();
+  // A tick that found the window off screen left its frame undrawn; the GL
+  // state a frame leaves (the model-view matrix, by which the lights are
+  // placed) is brought up to date before anything else uses or reads it.
+  if (std::exchange(FFrameOwed, false)) RenderFrame();
+}
+
+void TOrvane::BindContext() {
   const HGLRC current = wglGetCurrentContext();
   if (!FContextReady) {
     // Without a context of its own the view draws nowhere, and not into
@@ -235,6 +244,7 @@ void TOrvane::SetupLighting() {
 // ---- frame
 
 void TOrvane::RenderFrame() {
+  FFrameOwed = false;  // this is the frame
   MakeContextCurrent();
   const GlColour background = GlColourOf(FKolorTla);
   glClearColor(background.r, background.g, background.b, 0.0f);
@@ -359,6 +369,8 @@ void TOrvane::DrawRoom(float H, float D) {
 // ---- window events and commands
 
 void TOrvane::WndProc(TMessage& Message) {
+  // A frame a tick owes is drawn here, but for a paint, which draws it itself.
+  if (Message.Msg == WM_PAINT) FFrameOwed = false;
   MakeContextCurrent();  // for the events and the derived form's handlers too
   TForm::WndProc(Message);
   switch (Message.Msg) {
@@ -370,6 +382,9 @@ void TOrvane::WndProc(TMessage& Message) {
       RenderFrame();
       break;
     case WM_PAINT:
+      // Also the first frame once the window is back on screen. On screen is
+      // noted here too: the window may go again before a tick sees it.
+      OnScreen();
       RenderFrame();
       break;
     case WM_KEYDOWN:
@@ -489,6 +504,19 @@ void TOrvane::ShowCameraStatus() {
 
 // ---- free rotation
 
+// Whether the window has been on screen and is now minimised or unmapped (by
+// the program, the window manager or another client). A window never yet on
+// screen has not left it: the frames of the set-up and of a coast started
+// before the first show are drawn as always.
+bool TOrvane::LeftTheScreen() { return !OnScreen() && FBeenOnScreen; }
+
+bool TOrvane::OnScreen() {
+  const HWND window = GetHandle();
+  const bool onScreen = IsWindowVisible(window) && !IsIconic(window);
+  if (onScreen) FBeenOnScreen = true;
+  return onScreen;
+}
+
 namespace {
 
 // Each millisecond of a tick the scene turns by 0.01 degree for each pixel of
@@ -506,7 +534,12 @@ void TOrvane::FreeRotationStep(TObject*) {
   const double damping = FSwobodneObrotyWygaszanie;
   FPhi = DropWholeTurnsPastLimit(float(FPhi + interval * FMouseSpeedX * kTurnPerMsAndPixel));
   FTheta = DropWholeTurnsPastLimit(float(FTheta + interval * FMouseSpeedY * kTurnPerMsAndPixel));
-  RenderFrame();
+  // Off screen the frame would show nothing and still cost a whole core: it
+  // is owed instead, and the paint that shows the window again draws it.
+  if (LeftTheScreen())
+    FFrameOwed = true;
+  else
+    RenderFrame();
   if (!(damping > 0)) return;
   float dX = float(Sign(FMouseSpeedX) * damping * interval * kTurnPerMsAndPixel);
   float dY = float(Sign(FMouseSpeedY) * damping * interval * kTurnPerMsAndPixel);

@@ -47,6 +47,8 @@ public:
   // Draws one whole frame and shows it. Called on a resize or a paint, on each
   // drag step, wheel step and free-rotation tick, and by the setters of
   // KolorTla, NatezenieSwiatlaOtoczenia and Mgla; not by the other setters.
+  // A free-rotation tick draws none while the window, once on screen, is
+  // minimised or unmapped: it turns the camera alone.
   virtual void RenderFrame();
 
   // Draws one frame and writes the client area, the pixels the window shows,
@@ -84,6 +86,9 @@ protected:
   // before each of its own GL calls and before the events and hooks it raises;
   // a derived form calls it before GL calls of its own elsewhere (in a timer
   // of its own, say). With one view its context stays current throughout.
+  // A free-rotation tick leaves its frame undrawn while the window is off
+  // screen; the first of these calls after it draws that frame, so that the
+  // GL state (the model-view matrix) is what the last tick would have left.
   void MakeContextCurrent();
 
   bool SetupPixelFormat(HDC DC);
@@ -136,12 +141,19 @@ protected:
 private:
   void HandleMouse(const TMessage& Message);
   void ReportSetupFailure(const String& Message);
+  void BindContext();
+  bool LeftTheScreen();
+  bool OnScreen();
   struct FrameCapture;
   void CaptureFrame(FrameCapture& Capture);
 
   bool FContextReady = false;
   // Where RenderFrame puts the frame before it shows it, for SaveFrame.
   FrameCapture* FFrameCapture = nullptr;
+  // Whether the window has been on screen at all, and whether a tick has
+  // skipped its frame since the last frame drawn.
+  bool FBeenOnScreen = false;
+  bool FFrameOwed = false;
 };
 
 // -1, 0 or +1 by the sign of X; 0 for both zeros.

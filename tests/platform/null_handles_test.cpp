@@ -49,6 +49,8 @@ TEST(NullHandles, CallsReportFailureAndDoNothing) {
       {"ShowWindow(nullptr, SW_MINIMIZE)", ShowWindow(nullptr, SW_MINIMIZE), FALSE},
       {"ShowWindow(nullptr, SW_RESTORE)", ShowWindow(nullptr, SW_RESTORE), FALSE},
       {"ShowWindow(nullptr, SW_HIDE)", ShowWindow(nullptr, SW_HIDE), FALSE},
+      {"IsIconic(nullptr)", IsIconic(nullptr), FALSE},
+      {"IsWindowVisible(nullptr)", IsWindowVisible(nullptr), FALSE},
   };
   for (const Call& c : calls) EXPECT_EQ(c.Result, c.Expected) << c.Name;
   // A failing make-current leaves the form's context current: it stays from

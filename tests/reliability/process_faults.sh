@@ -17,6 +17,9 @@
 #   x-dies      the X server is killed (idle, during a free rotation, with the
 #               about box open): the process ends within 1 s with the display
 #               line, exit 1
+#   off-screen  the window coasts, then the window manager minimises it or another
+#               client unmaps it: no frame and under 5 % of a core for 1 s, a frame
+#               within 1 s of its return, and the coast goes on
 #   x-dies-at-start  the X server is killed 15-85 ms after exec, 30 times: every
 #               run ends with the display line and exit 1, no signal, no core
 #   window-destroyed  another client destroys the main window (idle, coasting):
@@ -349,6 +352,36 @@ qt-close)
     fi
     wait "$xpid" 2>/dev/null
     echo "_QT_CLOSE_CONNECTION from another client, then $ending: exit $rc after $took_ms ms"
+  done
+  ;;
+off-screen)
+  # cpu_ticks PID: the process's user and system time, in clock ticks.
+  cpu_ticks() { local s; s=$(<"/proc/$1/stat"); s=${s##*) }; awk '{print $12 + $13}' <<<"$s"; }
+  hz=$(getconf CLK_TCK)
+  for way in minimised unmapped; do
+    start_demo
+    win=$(find_window "$main_title")
+    [ -n "$win" ] || { fail "$way: the window did not show"; continue; }
+    coasting "$win" || fail "$way: no free rotation"
+    if [ "$way" = minimised ]; then xdotool windowminimize --sync "$win"; else xdotool windowunmap --sync "$win"; fi
+    sleep 0.2 # the frame in flight
+    frames=$(swaps) ticks=$(cpu_ticks "$pid") begin=$(date +%s%N)
+    sleep 1
+    frames=$(($(swaps) - frames)) ticks=$(($(cpu_ticks "$pid") - ticks))
+    percent=$((ticks * 100 * 1000000000 / hz / ($(date +%s%N) - begin)))
+    [ "$frames" -eq 0 ] || fail "$way: $frames frames while off screen"
+    [ "$percent" -lt 5 ] || fail "$way: $percent % of a core while off screen"
+    before=$(swaps) back=$(now_ms)
+    if [ "$way" = minimised ]; then activate "$win"; else xdotool windowmap "$win"; fi
+    while [ "$(swaps)" -le "$before" ] && [ $(($(now_ms) - back)) -lt 1000 ]; do sleep 0.01; done
+    took=$(($(now_ms) - back))
+    [ "$(swaps)" -gt "$before" ] || fail "$way: no frame within 1 s of its return"
+    before=$(swaps)
+    sleep 0.3
+    [ "$(swaps)" -gt $((before + 5)) ] || fail "$way: the coast did not go on once back"
+    echo "$way while coasting: $frames frames and $percent % of a core in 1 s; first frame $took ms after its return"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
   done
   ;;
 *)

@@ -237,6 +237,20 @@ void ExposeWindow(unsigned long window) {
   }
 }
 
+void UnmapWindow(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return;
+  XUnmapWindow(d, Window(window));
+  XSync(d, False);
+}
+
+void MapWindow(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return;
+  XMapWindow(d, Window(window));
+  XSync(d, False);
+}
+
 void DestroyWindow(unsigned long window) {
   Display* d = Connection();
   if (!d) return;

@@ -58,6 +58,11 @@ void Focus(unsigned long window);
 void Resize(unsigned long window, int width, int height);
 // Asks the server to expose the whole window.
 void ExposeWindow(unsigned long window);
+// Unmaps or maps the window, as any client may (XUnmapWindow, XMapWindow),
+// and waits until the server has handled the request. A window manager takes
+// an unmapped window for withdrawn, and a map of it as a new window's.
+void UnmapWindow(unsigned long window);
+void MapWindow(unsigned long window);
 // Destroys the window, as any client may (XDestroyWindow), and waits until
 // the server has done it.
 void DestroyWindow(unsigned long window);
