@@ -258,13 +258,6 @@ void DestroyWindow(unsigned long window) {
   XSync(d, False);
 }
 
-void UnmapWindow(unsigned long window) {
-  Display* d = Connection();
-  if (!d) return;
-  QuietErrors quiet;
-  XUnmapWindow(d, Window(window));
-}
-
 Rect ClientRect(unsigned long window) {
   Display* d = Connection();
   if (!d) return {};

@@ -66,8 +66,6 @@ void MapWindow(unsigned long window);
 // Destroys the window, as any client may (XDestroyWindow), and waits until
 // the server has done it.
 void DestroyWindow(unsigned long window);
-// Unmaps it, as any client may.
-void UnmapWindow(unsigned long window);
 
 struct Rect {
   int X = 0, Y = 0, Width = 0, Height = 0;
