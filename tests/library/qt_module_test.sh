@@ -5,6 +5,8 @@
 # entry alone; the demo on the Qt backend loads the module that sits beside
 # the liborvane it runs on, never one from the current directory; and a
 # missing or broken module ends the program with one line and exit status 1.
+# Which backend runs: ORVANE_PLATFORM if set, else X11 wherever DISPLAY is
+# set, else Qt on a Wayland display.
 set -euo pipefail
 demo=$1 library=$2 module=$3
 work=$(mktemp -d)
@@ -62,4 +64,35 @@ grep -qx "$(realpath "$lib/liborvane.so.1")" <<<"$maps" || fail "the demo does n
 ! grep -q "$work/cwd" <<<"$maps" || fail "the module was loaded from the current directory: $maps"
 kill "$pid"
 wait_exit "$pid" 5000
+
+step "the backend the environment chooses"
+# NAME=VALUE... | the backend: x11 (no Qt in the process) or qt (the module loaded)
+choices=(
+  "|x11"
+  "ORVANE_PLATFORM=x11|x11"
+  "ORVANE_PLATFORM=qt|qt"
+  "WAYLAND_DISPLAY=wayland-0|x11"
+  "ORVANE_PLATFORM=qt WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=xcb|qt"
+)
+for choice in "${choices[@]}"; do
+  settings=${choice%|*} want=${choice#*|}
+  # shellcheck disable=SC2086
+  env $settings "$demo" >"$work/out" 2>"$work/err" &
+  pid=$!
+  pids+=("$pid")
+  window '^Orvane, OpenGL ' >/dev/null || fail "${settings:-nothing set}: no demo window: $(cat "$work/err")"
+  if grep -q 'libQt6' "/proc/$pid/maps"; then got=qt; else got=x11; fi
+  [ "$got" = "$want" ] || fail "${settings:-nothing set}: the $got backend, not $want"
+  kill "$pid"
+  wait_exit "$pid" 5000
+done
+# Wayland alone: Qt's line for a compositor that is not there says it was Qt.
+rc=0
+env -u DISPLAY WAYLAND_DISPLAY=orvane-no-such-compositor timeout 10 "$demo" >"$work/out" 2>"$work/err" || rc=$?
+[ "$rc" -eq 1 ] && grep -qx 'orvane-demo: cannot connect to the Wayland display "orvane-no-such-compositor"' "$work/err" ||
+  fail "Wayland alone: exit $rc, $(cat "$work/err")"
+rc=0
+ORVANE_PLATFORM=gtk timeout 10 "$demo" >"$work/out" 2>"$work/err" || rc=$?
+[ "$rc" -eq 1 ] && grep -qx 'orvane-demo: ORVANE_PLATFORM="gtk" names no backend; use x11 or qt' "$work/err" ||
+  fail "ORVANE_PLATFORM=gtk: exit $rc, $(cat "$work/err")"
 echo "qt module test passed"
