@@ -6,12 +6,15 @@
 #   no-display  DISPLAY unset, empty or naming no server, in a session's
 #               runtime directory and outside any session: one line, exit 1, < 1 s
 #   no-wayland-display  the same for WAYLAND_DISPLAY and the wayland platform
-#   no-gl-escape, no-gl-close  no GL context to be had: three modal messages,
+#   no-gl-escape, no-gl-close  no GL context to be had (run on a display
+#               without GLX; Qt, which falls back to EGL there, is told to use
+#               no GL at all): three modal messages,
 #               each before the window is on screen, then the window without a
 #               version in its caption; Esc, or the window manager's close,
 #               ends it with 0
-#   bad-settings toolkit settings that cannot give the window (a platform other
-#               than X11 or Wayland, an unusable scale): one line, exit 1, < 1 s
+#   bad-settings settings that cannot give the window (a backend there is not;
+#               under Qt a platform other than X11 or Wayland, an unusable
+#               scale): one line, exit 1, < 1 s
 #   no-wm       no window manager: the window shows, Enter neither hangs nor
 #               crashes, paint requests still give frames, Esc ends it with 0
 #   x-dies      the X server is killed (idle, during a free rotation, with the
@@ -134,6 +137,7 @@ no-display | no-wayland-display)
 no-gl-escape | no-gl-close)
   ending=${case_name#no-gl-}
   start_demo QT_XCB_GL_INTEGRATION=none
+  xdpyinfo | grep -qx ' *GLX' && fail "the display offers GLX"
   # The three set-up messages come one after the other, each modal and each
   # before the window is on screen; the first is dismissed with Return, the
   # others with Esc, which must close the box and not the program.
@@ -180,39 +184,49 @@ no-wm)
   ;;
 
 bad-settings)
-  # Toolkit settings that cannot give the program its window: one line naming
-  # the program and the setting, exit 1, at once. The platform Qt takes must be
-  # X11 or Wayland; the scale it ends up with must lie from 0.1 to 10.
-  while read -r setting; do
-    start "$demo" "$setting"
+  # Settings that cannot give the program its window: one line naming the
+  # program and the setting (the last on the line), exit 1, at once. The
+  # backend named must be one there is; under Qt the platform it takes must be
+  # X11 or Wayland and the scale it ends up with must lie from 0.1 to 10.
+  while read -r -a settings; do
+    setting=${settings[-1]}
+    start "$demo" "${settings[@]}"
     wait_exit "$pid" 2000
     [ "$rc" = 1 ] || fail "$setting: exit code $rc, not 1"
     [ "$took_ms" -lt 1000 ] || fail "$setting: took $took_ms ms"
     [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$setting: standard error is not one line: $(cat "$work/err")"
     grep -q "^orvane-demo: .*${setting%%=*}" "$work/err" || fail "$setting: the line names neither: $(cat "$work/err")"
     [ -s "$work/out" ] && fail "$setting: wrote to standard output"
-    echo "$setting: exit $rc after $took_ms ms: $(cat "$work/err")"
+    echo "${settings[*]}: exit $rc after $took_ms ms: $(cat "$work/err")"
   done <<'CASES'
-QT_QPA_PLATFORM=linuxfb
-QT_QPA_PLATFORM=offscreen
-QT_QPA_PLATFORM=vnc
-QT_SCALE_FACTOR=0
-QT_SCALE_FACTOR=nan
-QT_SCALE_FACTOR=-2
-QT_SCALE_FACTOR=0.05
-QT_SCALE_FACTOR=10.5
-QT_SCREEN_SCALE_FACTORS=100
+ORVANE_PLATFORM=bogus
+ORVANE_PLATFORM=wayland
+ORVANE_PLATFORM=qt QT_QPA_PLATFORM=linuxfb
+ORVANE_PLATFORM=qt QT_QPA_PLATFORM=offscreen
+ORVANE_PLATFORM=qt QT_QPA_PLATFORM=vnc
+ORVANE_PLATFORM=qt QT_SCALE_FACTOR=0
+ORVANE_PLATFORM=qt QT_SCALE_FACTOR=nan
+ORVANE_PLATFORM=qt QT_SCALE_FACTOR=-2
+ORVANE_PLATFORM=qt QT_SCALE_FACTOR=0.05
+ORVANE_PLATFORM=qt QT_SCALE_FACTOR=10.5
+ORVANE_PLATFORM=qt QT_SCREEN_SCALE_FACTORS=100
 CASES
-  # What lies inside the rule still shows the window, and Esc ends it with 0.
-  for setting in "QT_QPA_PLATFORM=xcb;linuxfb" QT_SCALE_FACTOR=0.1 QT_SCALE_FACTOR=3; do
-    start_demo "$setting"
+  # What lies inside the rule still shows the window, and Esc ends it with 0;
+  # the X11 backend has no toolkit, so Qt's settings do not touch it.
+  while read -r -a settings; do
+    start_demo "${settings[@]}"
     win=$(find_window "$main_title")
-    [ -n "$win" ] || { fail "$setting: the window did not show: $(cat "$work/err")"; kill -9 "$pid"; continue; }
+    [ -n "$win" ] || { fail "${settings[*]}: the window did not show: $(cat "$work/err")"; kill -9 "$pid"; continue; }
     press "$win" Escape
     wait_exit "$pid" 5000
-    [ "$rc" = 0 ] || fail "$setting: exit code $rc after Esc; stderr: $(cat "$work/err")"
-    echo "$setting: window shown, Esc, exit $rc"
-  done
+    [ "$rc" = 0 ] || fail "${settings[*]}: exit code $rc after Esc; stderr: $(cat "$work/err")"
+    echo "${settings[*]}: window shown, Esc, exit $rc"
+  done <<'CASES'
+ORVANE_PLATFORM=qt QT_QPA_PLATFORM=xcb;linuxfb
+ORVANE_PLATFORM=qt QT_SCALE_FACTOR=0.1
+ORVANE_PLATFORM=qt QT_SCALE_FACTOR=3
+ORVANE_PLATFORM=x11 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=0
+CASES
   ;;
 
 x-dies)

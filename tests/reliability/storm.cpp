@@ -3,7 +3,10 @@
 // button, flicks, wheel turns, resizes, maximise, restore and iconify by the
 // window manager, about boxes opened and closed. It runs in-process so that
 // the camera can be read exactly; everything else is as in the program: the
-// events come from the X server through Qt, and the loop is Application->Run.
+// events come from the X server through the backend that runs (ORVANE_PLATFORM
+// chooses), and the loop is Application->Run. The window and the about box are
+// watched from outside, as another X client sees them, so that the storm
+// knows no backend.
 //
 // Checked throughout: no camera value or GL matrix is NaN or infinite, an
 // expose is answered by a frame within 1 s, the loop never stalls for 5 s.
@@ -20,22 +23,23 @@
 //
 // With LD_PRELOAD=liborvane_swap_log_preload.so the frames are counted at the
 // buffer swap as well.
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
+#include <memory>
 #include <random>
 #include <set>
 #include <thread>
 #include <unistd.h>
 
+#include "platform/backend.h"
+#include "platform/timer.h"
 #include "support/finite.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 #include "support/swap_log.h"
 #include "support/x_client.h"
 
@@ -72,7 +76,15 @@ void MapSwapLog() {
   std::atexit([] { unlink(name.c_str()); });
 }
 
-QMessageBox* OpenBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+// The about box on screen; 0 when none is.
+unsigned long OpenBox() { return xclient::FindWindow("TOrvane"); }
+
+// Answers a box as the window manager's close does: Esc's answer.
+void CloseBox(unsigned long box) { xclient::RequestClose(box); }
+
+struct Point {
+  int X = 0, Y = 0;
+};
 
 // Keys the demo and the view act on, and keys they ignore. Escape is kept out:
 // it ends the program. So are the window manager's own bindings (Alt+F4,
@@ -86,24 +98,28 @@ const std::vector<std::string> kOtherKeys = {"8", "9", "c", "q", "z", "space", "
 
 class Storm {
 public:
-  Storm(ProbeForm1& form, double seconds, unsigned seed) : F(form), FSeconds(seconds), FRandom(seed), FBoxRandom(seed) {
-    FWindow = WindowOf(form);
-    FTimer.setInterval(4);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
-  }
+  Storm(ProbeForm1& form, double seconds, unsigned seed)
+      : F(form), FWindow(FormWindowOf(form.GetHandle())), FSeconds(seconds), FRandom(seed), FBoxRandom(seed) {}
 
+  // Once the window is on screen.
   void Start() {
+    FXid = xclient::WaitForWindow(F.Caption(), 5000);
+    if (!FXid) Fail("no window titled '%s' on the display", F.Caption().c_str());
     FStart = Clock::now();
     FLastSample = FStart;
-    FBaseSize = FWindow->size();
-    FTimer.start();
+    FBaseWidth = FWindow->ClientWidth();
+    FBaseHeight = FWindow->ClientHeight();
+    FTimer = std::make_unique<TTimer>(nullptr);
+    FTimer->SetInterval(4);
+    FTimer->SetOnTimer([this](TObject*) { Tick(); });
     FWatchdog = std::thread([this] { Watch(); });
   }
 
   // After the loop has ended.
   int Finish() {
+    FTimer.reset();  // timers go before the backend does
     FStopWatch = true;
-    FWatchdog.join();
+    if (FWatchdog.joinable()) FWatchdog.join();
     const double run = Seconds(FStart);
     // Least squares, kB per second.
     auto slopeOver = [this](double from, double to) {
@@ -155,10 +171,21 @@ private:
   int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(FRandom); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(FRandom); }
 
-  QPoint InWindow(int margin = 0) {
+  Point InWindow(int margin = 0) {
     const int w = std::max(1, F.ClientWidth()), h = std::max(1, F.ClientHeight());
-    return FWindow->mapToGlobal(QPoint(Rand(-margin, w - 1 + margin), Rand(-margin, h - 1 + margin)));
+    int x = 0, y = 0;
+    xclient::Origin(FXid, x, y);
+    return {x + Rand(-margin, w - 1 + margin), y + Rand(-margin, h - 1 + margin)};
   }
+
+  // The pointer is the storm's alone: it is where the storm last put it.
+  void MoveTo(Point to) {
+    FPointer = to;
+    xclient::MoveTo(to.X, to.Y);
+  }
+
+  bool Active() const { return xclient::FocusedClient() == FXid; }
+  bool Minimized() const { return FWindow->State() == WindowState::Minimized; }
 
   void Tick() {
     FHeartbeat = Clock::now().time_since_epoch().count();
@@ -176,8 +203,9 @@ private:
         End();
         return;
       }
-      if (OpenBox()) {
-        OpenBox()->done(QMessageBox::Ok);
+      if (const unsigned long box = OpenBox()) {
+        CloseBox(box);
+        Wait(50);
         return;
       }
       Replay();
@@ -214,7 +242,7 @@ private:
         FSlowestExpose = std::max(FSlowestExpose, waited);
       } else if (waited > 1.0) {
         FExposePending = false;
-        if (FWindow->isExposed()) Fail("no frame within 1 s of an expose");
+        if (FWindow->Exposed()) Fail("no frame within 1 s of an expose");
       }
     }
   }
@@ -228,18 +256,18 @@ private:
   void Plan() {
     ++FActions;
     // A box left open too long is closed: the storm goes on around it.
-    if (QMessageBox* box = OpenBox()) {
+    if (const unsigned long box = OpenBox()) {
       if (Seconds(FBoxSince) > 0.4) {
         // Its own draw: the storm's sequence must not depend on how long a box took.
-        if (box->isActiveWindow())
+        if (xclient::FocusedClient() == box)
           xclient::Tap(FBoxRandom() % 2 ? "Escape" : "Return");
         else
-          box->done(QMessageBox::Ok);
+          CloseBox(box);
         ThenWait(50);
         return;
       }
-    } else if (!FWindow->isActive() && FWindow->isVisible() && !(FWindow->windowStates() & Qt::WindowMinimized)) {
-      xclient::WmActivate(FWindow->winId());
+    } else if (!Active() && FWindow->Visible() && !Minimized()) {
+      xclient::WmActivate(FXid);
     }
     ++FDrawn;
     int pick = Rand(0, 99);
@@ -261,17 +289,17 @@ private:
     } else if (pick < 76) {
       ++FResizes;
       const bool tiny = Chance(0.2);
-      xclient::Resize(FWindow->winId(), tiny ? Rand(1, 8) : Rand(50, 1500), tiny ? Rand(1, 8) : Rand(50, 900));
+      xclient::Resize(FXid, tiny ? Rand(1, 8) : Rand(50, 1500), tiny ? Rand(1, 8) : Rand(50, 900));
       Wait(Rand(10, 150));
     } else if (pick < 82) {
       ++FMaximize;
-      xclient::WmMaximize(FWindow->winId(), !(FWindow->windowStates() & Qt::WindowMaximized));
+      xclient::WmMaximize(FXid, FWindow->State() != WindowState::Maximized);
       Wait(Rand(20, 200));
     } else if (pick < 84) {
       ++FIconify;
-      xclient::WmIconify(FWindow->winId());
+      xclient::WmIconify(FXid);
       ThenWait(Rand(50, 300));
-      Then([this] { xclient::WmActivate(FWindow->winId()); Wait(100); });
+      Then([this] { xclient::WmActivate(FXid); Wait(100); });
     } else if (pick < 88) {
       ++FAbout;
       if (!OpenBox()) FBoxSince = Clock::now();
@@ -319,19 +347,17 @@ private:
     flick ? ++FFlicks : ++FDrags;
     static const int kButtons[] = {1, 1, 1, 3, 3, 2, 8, 9};
     const int button = flick ? 1 : kButtons[Rand(0, 7)];
-    const QPoint from = InWindow();
-    xclient::MoveTo(from.x(), from.y());
+    MoveTo(InWindow());
     Then([button] { xclient::Button(button, true); });
     const int moves = Rand(1, 12);
     for (int i = 0; i < moves; ++i) {
       // Some steps leave the window: negative and far positions on the way.
-      const QPoint to = InWindow(Chance(0.2) ? 400 : 0);
-      Then([to] { xclient::MoveTo(to.x(), to.y()); });
+      const Point to = InWindow(Chance(0.2) ? 400 : 0);
+      Then([this, to] { MoveTo(to); });
     }
     if (flick) {
       Then([this] {
-        const QPoint p = QCursor::pos();
-        xclient::MoveTo(p.x() + Rand(-60, 60), p.y() + Rand(-60, 60));
+        MoveTo({FPointer.X + Rand(-60, 60), FPointer.Y + Rand(-60, 60)});
       });
     }
     if (Chance(0.1)) Then([button] { xclient::Button(button == 1 ? 3 : 1, true); });  // the other button too
@@ -341,8 +367,7 @@ private:
 
   void Wheel() {
     ++FWheels;
-    const QPoint at = InWindow();
-    xclient::MoveTo(at.x(), at.y());
+    MoveTo(InWindow());
     const int button = Rand(0, 9) < 8 ? Rand(4, 5) : Rand(6, 7);
     const int clicks = Rand(1, 10);
     for (int i = 0; i < clicks; ++i) {
@@ -352,13 +377,13 @@ private:
   }
 
   void Expose() {
-    if (FExposePending || !FWindow->isExposed()) return;
+    if (FExposePending || !FWindow->Exposed()) return;
     ++FExposeChecks;
     FExposePending = true;
     FExposeAt = Clock::now();
     FExposeFrames = F.Frames;
     FExposeSwaps = Swaps();
-    xclient::ExposeWindow(FWindow->winId());
+    xclient::ExposeWindow(FXid);
   }
 
   // Each later pass replays the first from the same switches: the GL driver
@@ -395,8 +420,8 @@ private:
     F.SetTeksturowanie(true);
     F.SetMgla(false);
     F.SetNatezenieSwiatlaOtoczenia(0);  // lights 1 to 4 and blending on again
-    FWindow->showNormal();
-    FWindow->resize(FBaseSize);
+    FWindow->Show(SW_SHOWNORMAL);
+    xclient::Resize(FXid, FBaseWidth, FBaseHeight);
   }
 
   // Resident size with the heap's free memory handed back, so that it counts
@@ -416,8 +441,9 @@ private:
   // Close what is open, bring the window back, press Esc.
   void End() {
     if (FEndRss < 0) {
-      if (QMessageBox* box = OpenBox()) {
-        box->done(QMessageBox::Ok);
+      if (const unsigned long box = OpenBox()) {
+        CloseBox(box);
+        Wait(50);
         return;
       }
       FEndRss = 0;
@@ -430,24 +456,23 @@ private:
       return;
     }
     for (int b : {1, 2, 3, 8, 9}) xclient::Button(b, false);
-    if (QMessageBox* box = OpenBox()) {
-      box->done(QMessageBox::Ok);
+    if (const unsigned long box = OpenBox()) {
+      CloseBox(box);
       Wait(100);
       return;
     }
-    if (FWindow->windowStates() & Qt::WindowMinimized || !FWindow->isActive()) {
-      FWindow->showNormal();
-      xclient::WmActivate(FWindow->winId());
-      if (FEndTries % 20 == 19) FWindow->requestActivate();
+    if (Minimized() || !Active()) {
+      FWindow->Show(SW_SHOWNORMAL);
+      xclient::WmActivate(FXid);
+      if (FEndTries % 20 == 19) xclient::Focus(FXid);
       if (++FEndTries < 200) {
         Wait(25);
         return;
       }
-      const QWindow* focus = QGuiApplication::focusWindow();
-      Fail("the window did not come back for the final Esc (states %d, visible %d, focus on %s)",
-           int(FWindow->windowStates()), int(FWindow->isVisible()),
-           focus ? focus->title().toStdString().c_str() : "no window of ours");
-      FWindow->requestActivate();
+      const unsigned long focus = xclient::FocusedClient();
+      Fail("the window did not come back for the final Esc (state %d, visible %d, focus on '%s')",
+           int(FWindow->State()), int(FWindow->Visible()), focus ? xclient::Title(focus).c_str() : "no window");
+      xclient::Focus(FXid);
     }
     FEscAt = Clock::now();
     FEscAtRep = FEscAt.time_since_epoch().count();
@@ -476,11 +501,13 @@ private:
   }
 
   ProbeForm1& F;
-  QWindow* FWindow;
+  FormWindow* FWindow;
+  unsigned long FXid = 0;  // the X window behind it
+  Point FPointer;
   double FSeconds;
   unsigned FSeed = 0;
   std::mt19937 FRandom, FBoxRandom;
-  QTimer FTimer;
+  std::unique_ptr<TTimer> FTimer;
   Clock::time_point FStart, FLastSample, FWaitUntil, FBoxSince, FExposeAt, FEscAt;
   std::vector<Step> FSteps;
   std::vector<std::pair<double, double>> FRss;
@@ -493,7 +520,7 @@ private:
   long FDrawn = 0, FDrawnPerPass = 0, FPassStartDrawn = 0;  // actions drawn from the seeded sequence
   Clock::time_point FPassStart;
   bool FExposePending = false;
-  QSize FBaseSize;
+  int FBaseWidth = 0, FBaseHeight = 0;
   long FReplayRss = 0, FEndRss = -1, FReplayHeap = 0, FEndHeap = 0;
   double FReplayAt = 0;
   int FExposeFrames = 0;
@@ -533,8 +560,14 @@ int main(int argc, char** argv) {
   Storm storm(*form, seconds, seed);
   storm.SetSeed(seed);
   storm.FOnly = only;
-  QTimer::singleShot(500, [&] { storm.Start(); });
+  auto starter = std::make_unique<TTimer>(nullptr);
+  starter->SetInterval(500);
+  starter->SetOnTimer([&](TObject*) {
+    starter->SetEnabled(false);
+    storm.Start();
+  });
   Application->Run();  // shows the form; Esc at the end of the storm ends it
+  starter.reset();
   const int failures = storm.Finish();
   delete Application;
   Application = nullptr;
