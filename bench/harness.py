@@ -898,8 +898,8 @@ def main():
              "rows": [{"figure": r.figure, "unit": r.unit, "samples": r.samples, "target": r.target,
                        "cells": r.cells, "result": r.verdicts(bench)} for r in rows],
              "phases_ms": PHASE_TABLE}, indent=1))
-    if args.smoke:
-        # Every measured column must have given the rows it is meant for.
+    if args.smoke and "startup" in chosen:
+        # Every subject takes part in start-up: each measured column has figures.
         empty = [s.name for s in subjects if not any(r.samples.get(s.name) for r in rows)]
         if empty:
             sys.exit(f"bench: no figures from {', '.join(empty)}")
