@@ -7,6 +7,7 @@
 #include "backend_choice.h"
 #include "deferred_exception.h"
 #include "forms.h"
+#include "startup_stamps.h"
 
 namespace orvane::platform {
 
@@ -37,6 +38,7 @@ void TApplication::Initialize() {
   if (FInitialized) return;
   FInitialized = true;
   StartBackend();
+  StampStartup(StartupPhase::Backend, TheBackend().Name());
 }
 
 void TApplication::AddForm(TForm* Form) {

@@ -8,6 +8,7 @@
 
 #include "entry.h"
 #include "forms.h"
+#include "startup_stamps.h"
 
 using namespace orvane::platform;
 
@@ -24,6 +25,7 @@ void ShowEscaped(const Exception& E) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StampStartup(StartupPhase::Main);
   std::string commandLine;
   for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
   int exitCode = 1;

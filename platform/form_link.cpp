@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "deferred_exception.h"
+#include "startup_stamps.h"
 
 namespace orvane::platform {
 
@@ -21,6 +22,7 @@ FormLink::FormLink(TForm& Form) : FForm(Form) {
   FWindow = TheBackend().CreateWindow(*this, Placement());
   FDeviceContext.Window = FWindow.get();
   Links()[FWindow.get()] = this;
+  StampStartup(StartupPhase::Window);
 }
 
 FormLink::~FormLink() { Links().erase(FWindow.get()); }

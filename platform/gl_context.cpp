@@ -3,6 +3,7 @@
 // rest left to the backend.
 #include "fault_injection.h"
 #include "form_link.h"
+#include "startup_stamps.h"
 
 namespace orvane::platform {
 
@@ -72,7 +73,9 @@ HGLRC wglCreateContext(HDC Dc) {
 BOOL wglMakeCurrent(HDC Dc, HGLRC Context) {
   if (!Dc && !Context) return TheBackend().MakeCurrent(nullptr, nullptr) ? TRUE : FALSE;
   if (!Dc || !Context || SetupFaultIs(SetupFault::MakeCurrent)) return FALSE;
-  return TheBackend().MakeCurrent(Dc->Window, ContextOf(Context)) ? TRUE : FALSE;
+  if (!TheBackend().MakeCurrent(Dc->Window, ContextOf(Context))) return FALSE;
+  StampStartup(StartupPhase::Context);
+  return TRUE;
 }
 
 BOOL wglDeleteContext(HGLRC Context) {
@@ -85,6 +88,12 @@ BOOL wglDeleteContext(HGLRC Context) {
 // program's) is not one of its handles: it reads as none.
 HGLRC wglGetCurrentContext() { return TheBackend().CurrentContext(); }
 
-BOOL SwapBuffers(HDC Dc) { return Dc && TheBackend().SwapBuffers(*Dc->Window) ? TRUE : FALSE; }
+BOOL SwapBuffers(HDC Dc) {
+  if (!Dc) return FALSE;
+  // The first frame that can be seen: frames swapped before the window is on
+  // screen are not.
+  if (StampingStartup() && Dc->Window->Exposed()) StampStartup(StartupPhase::Drawn);
+  return TheBackend().SwapBuffers(*Dc->Window) ? TRUE : FALSE;
+}
 
 }  // namespace orvane::platform

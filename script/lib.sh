@@ -10,16 +10,17 @@ ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-d
 ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,
 # window managers, X clients and tools, keyboard layouts, valgrind, doxygen
-# (which reads the public headers for the reference's test).
+# (which reads the public headers for the reference's test), python3 and
+# freeglut3-dev (the bench's smoke test).
 ORVANE_TEST_PACKAGES=(googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
   libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston
-  doxygen)
+  doxygen python3 freeglut3-dev)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)
-# What bench/run needs beyond the build: the harness (python3), the floor and
-# the C tools (gcc, XTest, GLX) and an X server.
-ORVANE_BENCH_PACKAGES=(python3 gcc libxtst-dev libglx-dev xvfb)
+# What bench/run needs beyond the build: the harness (python3), the floor, the
+# freeglut peer and the C tools (gcc, XTest, GLX, freeglut) and an X server.
+ORVANE_BENCH_PACKAGES=(python3 gcc libxtst-dev libglx-dev freeglut3-dev xvfb)
 
 # Installs the packages that are missing; as another user than root, names
 # them and stops.

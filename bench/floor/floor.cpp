@@ -24,13 +24,12 @@
 #include <cstring>
 
 #include "../frame_timing.h"
+#include "../scene.h"
+#include "../startup_stamp.h"
+
+using namespace orvane::bench;
 
 namespace {
-
-constexpr int kLeft = 193;
-constexpr int kTop = 169;
-constexpr int kWidth = 870;
-constexpr int kHeight = 500;
 
 [[noreturn]] void die(const char* what) {
   std::fprintf(stderr, "orvane-floor: %s\n", what);
@@ -90,92 +89,17 @@ GLXFBConfig choose_config(Display* dpy, bool verbose) {
   return chosen;
 }
 
-void apply_projection(int w, int h) {
-  glViewport(0, 0, w, h);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  const float aspect = static_cast<float>(static_cast<double>(h) / w);
-  glFrustum(-0.1, 0.1, -0.1 * aspect, 0.1 * aspect, 0.3, 100.0);
-  glMatrixMode(GL_MODELVIEW);
-  glEnable(GL_DEPTH_TEST);
-}
-
-void setup_lights() {
-  static const GLfloat diffuse1[] = {0.5f, 0.5f, 0.5f, 1.0f};
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse1);
-  glEnable(GL_LIGHT1);
-
-  static const GLfloat position2[] = {-2.0f, 0.0f, 1.0f, 1.0f};
-  static const GLfloat diffuse2[] = {1.0f, 1.0f, 0.0f, 1.0f};
-  glLightfv(GL_LIGHT2, GL_POSITION, position2);
-  glLightfv(GL_LIGHT2, GL_DIFFUSE, diffuse2);
-  glEnable(GL_LIGHT2);
-
-  static const GLfloat position3[] = {2.0f, 0.0f, 1.0f, 1.0f};
-  static const GLfloat diffuse3[] = {0.0f, 1.0f, 0.0f, 1.0f};
-  glLightfv(GL_LIGHT3, GL_POSITION, position3);
-  glLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse3);
-  glEnable(GL_LIGHT3);
-
-  static const GLfloat position4[] = {0.0f, -10.0f, 10.0f, 1.0f};
-  static const GLfloat diffuse4[] = {0.3f, 0.3f, 0.3f, 1.0f};
-  static const GLfloat specular4[] = {1.0f, 1.0f, 1.0f, 1.0f};
-  glLightfv(GL_LIGHT4, GL_POSITION, position4);
-  glLightfv(GL_LIGHT4, GL_DIFFUSE, diffuse4);
-  glLightfv(GL_LIGHT4, GL_SPECULAR, specular4);
-  glLightf(GL_LIGHT4, GL_SPOT_CUTOFF, 60.0f);
-  glEnable(GL_LIGHT4);
-}
-
-void setup_lighting(float ambient) {
-  const GLfloat model_ambient[] = {ambient, ambient, ambient, 1.0f};
-  glEnable(GL_LIGHTING);
-  glEnable(GL_COLOR_MATERIAL);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, model_ambient);
-  setup_lights();
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  static const GLfloat fog_colour[] = {1.0f, 1.0f, 1.0f, 1.0f};
-  glFogfv(GL_FOG_COLOR, fog_colour);
-  glFogf(GL_FOG_START, 0.0f);
-  glFogf(GL_FOG_END, 100.0f);
-  glFogf(GL_FOG_MODE, static_cast<GLfloat>(GL_LINEAR));  // fog itself stays off
-}
-
-// The demo's state once it is on screen: projection for the client area, and
-// the lights placed under the default camera (its last set-up runs after
-// frames have left that camera on the modelview matrix).
-void setup_scene(int w, int h) {
-  apply_projection(w, h);
-  glLoadIdentity();
-  gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
-  setup_lighting(0.0f);
-}
-
-// The turn a left drag gives, as the demo computes it: a fifth of a degree
-// per pixel from where the button went down.
-float g_phi = 0.0f;
-float g_theta = 0.0f;
+// Set by the first expose: frames before it are not seen.
+bool g_exposed = false;
 
 void draw_frame(Display* dpy, Window win) {
-  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
-  glTranslatef(0.0f, 0.0f, 0.0f);
-  glRotatef(g_phi, 0, 1, 0);
-  glRotatef(g_theta, 1, 0, 0);
-  glEnable(GL_TEXTURE_2D);
-
-  glColor4ub(255, 255, 255, 255);
-  GLUquadric* q = gluNewQuadric();  // one per frame, as the demo does
-  gluQuadricDrawStyle(q, GLU_SILHOUETTE);
-  gluSphere(q, 1.0, 30, 30);
-  gluDeleteQuadric(q);
-
-  glDisable(GL_TEXTURE_2D);
+  draw_scene();
   glFlush();
+  static bool stamped = false;
+  if (g_exposed && !stamped) {
+    stamped = true;
+    stamp_startup("drawn");
+  }
   glXSwapBuffers(dpy, win);
 }
 
@@ -224,12 +148,14 @@ Options parse_options(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  stamp_startup("main");
   const Options options = parse_options(argc, argv);
   const int frames = options.frames;
 
   Display* dpy = XOpenDisplay(nullptr);
   if (!dpy) die("cannot open the X display");
   const int screen = DefaultScreen(dpy);
+  stamp_startup("backend", "xlib");
 
   GLXFBConfig config = choose_config(dpy, frames > 0);
   XVisualInfo* vi = glXGetVisualFromFBConfig(dpy, config);
@@ -255,11 +181,13 @@ int main(int argc, char** argv) {
   XStoreName(dpy, win, "orvane-floor");
   Atom wm_delete = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(dpy, win, &wm_delete, 1);
+  stamp_startup("window");
 
   // Context first, like the demo, which has it current before it shows.
   GLXContext ctx = glXCreateNewContext(dpy, config, GLX_RGBA_TYPE, nullptr, True);
   if (!ctx) die("cannot create a GLX context");
   if (!glXMakeCurrent(dpy, win, ctx)) die("cannot make the GLX context current");
+  stamp_startup("context");
   XFree(vi);
 
   int width = kWidth;
@@ -281,6 +209,7 @@ int main(int argc, char** argv) {
     switch (ev.type) {
       case Expose:
         if (ev.xexpose.count != 0) break;
+        g_exposed = true;
         draw_frame(dpy, win);
         if (!drawn && frames > 0) {
           time_frames(dpy, win, frames, options.rss_at);

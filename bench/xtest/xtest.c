@@ -9,6 +9,8 @@
  *                                      each move to the next swap
  *   orvane-xtest - flick X Y           press at (X, Y), drag right in steps,
  *                                      release while moving: free rotation
+ *   orvane-xtest - unmap X Y           unmap the top-level window at (X, Y),
+ *                                      as a second client may; print its id
  *
  * Output is one "key value" line per figure, times in nanoseconds or ms as
  * named. flood and latency release the button once measured (which may set
@@ -157,9 +159,22 @@ static void flick(Display* dpy, int x, int y) {
   printf("flicked 1\n");
 }
 
+/* With no window manager the root's child under the point is the program's
+ * own top-level window. */
+static void unmap_at(Display* dpy, int x, int y) {
+  const Window root = DefaultRootWindow(dpy);
+  Window child = None;
+  int wx, wy;
+  XTranslateCoordinates(dpy, root, root, x, y, &wx, &wy, &child);
+  if (child == None) die("no window there");
+  XUnmapWindow(dpy, child);
+  XSync(dpy, False);
+  printf("unmapped %lu\n", (unsigned long)child);
+}
+
 int main(int argc, char** argv) {
   if (argc < 5) {
-    fprintf(stderr, "usage: %s LOG flood X Y N | LOG latency X Y N MS | - flick X Y\n", argv[0]);
+    fprintf(stderr, "usage: %s LOG flood X Y N | LOG latency X Y N MS | - flick X Y | - unmap X Y\n", argv[0]);
     return 2;
   }
   Display* dpy = XOpenDisplay(NULL);
@@ -174,9 +189,11 @@ int main(int argc, char** argv) {
     latency(dpy, open_log(argv[1]), x, y, atoi(argv[5]), atof(argv[6]));
   else if (strcmp(cmd, "flick") == 0 && argc == 5)
     flick(dpy, x, y);
+  else if (strcmp(cmd, "unmap") == 0 && argc == 5)
+    unmap_at(dpy, x, y);
   else
     die("bad arguments");
-  if (strcmp(cmd, "flick") != 0) {
+  if (strcmp(cmd, "flood") == 0 || strcmp(cmd, "latency") == 0) {
     XTestFakeButtonEvent(dpy, 1, False, CurrentTime); /* no button left held for the next run */
     XSync(dpy, False);
   }

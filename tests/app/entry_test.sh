@@ -55,6 +55,19 @@ case $case_name in
       xdotool key alt+F4
     fi
     expect_exit 0
+    ! grep -q '^orvane-startup:' "$work/err" || fail "start-up stamps without ORVANE_STARTUP_STAMPS"
+    ;;
+
+  startup-stamps)
+    # Each phase once, in the order start-up reaches them, on one clock.
+    start "$program" ORVANE_STARTUP_STAMPS=1
+    w=$(main_window) || exit 1
+    press "$w" Escape
+    expect_exit 0
+    phases=$(awk '$1 == "orvane-startup:" {print $2}' "$work/err" | tr '\n' ' ')
+    [ "$phases" = "main backend window context drawn " ] || fail "phases '$phases'"
+    awk '$1 == "orvane-startup:" {if ($3 < last) exit 1; last = $3}' "$work/err" || fail "stamps go back in time"
+    grep -qE '^orvane-startup: backend [0-9]+ [a-z0-9]+$' "$work/err" || fail "no backend name stamped"
     ;;
 
   throw-exception | throw-other | throw-loop)
