@@ -62,6 +62,8 @@ public:
   // A window or context going: the current pair lets go of it.
   void Forget(const X11FormWindow* Window);
   void Forget(const GlxContext* Context);
+  // The server says a window's size changed: the frame drawn next must take it.
+  void Resized(X11FormWindow& Window);
   BoxFont& Font();
 
 private:

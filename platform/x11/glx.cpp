@@ -108,6 +108,23 @@ bool DisplayBackend::SwapBuffers(FormWindow& Window) {
   return true;
 }
 
+// Mesa's software drawable reads the window's size when a context is bound to
+// it from another drawable, and after a swap; not at a bind from none. A
+// window resized before its first swap (sized for its frame before the map,
+// the window manager carrying the request out later) would go on drawing at
+// the size it was made with, the picture shifted by the difference. On the
+// server's word that the size changed, the pair is bound through a stand-in
+// drawable, so that the next frame reads the size anew.
+void DisplayBackend::Resized(X11FormWindow& Window) {
+  if (&Window != FCurrentWindow || Window.Gone()) return;
+  const GLXContext context = FCurrentContext->Handle();
+  glXMakeCurrent(X.Dpy, Window.StandIn(), context);
+  if (glXMakeCurrent(X.Dpy, Window.Id(), context)) return;
+  glXMakeCurrent(X.Dpy, None, nullptr);
+  FCurrentWindow = nullptr;
+  FCurrentContext = nullptr;
+}
+
 void DisplayBackend::Forget(const X11FormWindow* Window) {
   if (Window != FCurrentWindow) return;
   glXMakeCurrent(X.Dpy, None, nullptr);
