@@ -70,6 +70,9 @@ private:
   FormWindow* FMain = nullptr;
   X11FormWindow* FCurrentWindow = nullptr;
   GlxContext* FCurrentContext = nullptr;
+  // Mesa reads the current window's size anew before the next frame: a swap
+  // has come since it last read it.
+  bool FSizeReadAfterSwap = false;
   std::unique_ptr<BoxFont> FFont;
 };
 
