@@ -62,12 +62,17 @@ public:
   // A window or context going: the current pair lets go of it.
   void Forget(const X11FormWindow* Window);
   void Forget(const GlxContext* Context);
+  // The server says a window's size changed: the frame drawn next must take it.
+  void Resized(X11FormWindow& Window);
   BoxFont& Font();
 
 private:
   FormWindow* FMain = nullptr;
   X11FormWindow* FCurrentWindow = nullptr;
   GlxContext* FCurrentContext = nullptr;
+  // Mesa reads the current window's size anew before the next frame: a swap
+  // has come since it last read it.
+  bool FSizeReadAfterSwap = false;
   std::unique_ptr<BoxFont> FFont;
 };
 

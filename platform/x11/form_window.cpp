@@ -68,6 +68,8 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   // outer bounds.
   FWidth = std::max(FAt.Width, 1);
   FHeight = std::max(FAt.Height, 1);
+  FServerWidth = FWidth;
+  FServerHeight = FHeight;
   FId = XCreateWindow(x.Dpy, x.Root, FAt.Left, FAt.Top, unsigned(FWidth), unsigned(FHeight), 0, Depth, InputOutput,
                       TheVisual, CWColormap | CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
 
@@ -89,6 +91,16 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   FBackend.Loop.Add(FId, *this);
   FExtents.Send(x, FId);
   return true;
+}
+
+Window X11FormWindow::StandIn() {
+  if (!FStandIn && FId && !FGone) {
+    // A child with the window's visual, never mapped.
+    XSetWindowAttributes attributes{};
+    FStandIn = XCreateWindow(FBackend.X.Dpy, FId, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent, 0,
+                             &attributes);
+  }
+  return FStandIn;
 }
 
 void X11FormWindow::SetTitle(const std::string& Title) {

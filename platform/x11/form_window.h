@@ -40,6 +40,9 @@ public:
   // with another visual.
   bool Create(Visual* TheVisual, int Depth);
   Window Id() const { return FId; }
+  // A drawable of the window's format to bind a context to for a moment; it
+  // goes with the window.
+  Window StandIn();
   // Destroyed by another client: nothing can be drawn or shown any more.
   bool Gone() const { return FGone; }
   GLXFBConfig Config() const { return FConfig; }
@@ -69,10 +72,14 @@ private:
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
   WindowPlacement FAt;
   Window FId = 0;
+  Window FStandIn = 0;
   Colormap FColormap = 0;
   Visual* FVisual = nullptr;
   GLXFBConfig FConfig = nullptr;
   int FWidth = 0, FHeight = 0;  // the client size last delivered
+  // The size the server last reported: ahead of or behind the delivered one
+  // while a resize made before the map is on its way through the window manager.
+  int FServerWidth = 0, FServerHeight = 0;
   bool FShown = false;          // shown by the program, not hidden since
   bool FMapped = false;
   bool FExposed = false;

@@ -93,6 +93,7 @@ bool DisplayBackend::MakeCurrent(FormWindow* Window, GlContext* Context) {
   auto* context = static_cast<GlxContext*>(Context);
   if (!window || !context || !window->Config() || window->Gone()) return false;
   if (!glXMakeCurrent(X.Dpy, window->Id(), context->Handle())) return false;
+  if (window != FCurrentWindow || context != FCurrentContext) FSizeReadAfterSwap = false;  // read at the bind
   FCurrentWindow = window;
   FCurrentContext = context;
   return true;
@@ -104,8 +105,31 @@ bool DisplayBackend::SwapBuffers(FormWindow& Window) {
   if (&Window != FCurrentWindow) return false;
   // A window that is not on screen has nothing to present; the frame stays in
   // the back buffer.
-  if (Window.Exposed()) glXSwapBuffers(X.Dpy, FCurrentWindow->Id());
+  if (Window.Exposed()) {
+    glXSwapBuffers(X.Dpy, FCurrentWindow->Id());
+    FSizeReadAfterSwap = true;
+  } else {
+    FSizeReadAfterSwap = false;  // the frame read it, and no swap came after
+  }
   return true;
+}
+
+// Mesa's software drawable reads the window's size when a context is bound to
+// it from another drawable (not from none), and on the first call after a
+// swap. A window resized when no swap has come since the last read (sized for
+// its frame before the map, the window manager carrying the request out
+// later; a frame drawn while hidden) would go on drawing at the old size, the
+// picture shifted by the difference. Then, on the server's word that the size
+// changed, the pair is bound through a stand-in drawable so that the next
+// frame reads it anew.
+void DisplayBackend::Resized(X11FormWindow& Window) {
+  if (&Window != FCurrentWindow || Window.Gone() || FSizeReadAfterSwap) return;
+  const GLXContext context = FCurrentContext->Handle();
+  glXMakeCurrent(X.Dpy, Window.StandIn(), context);
+  if (glXMakeCurrent(X.Dpy, Window.Id(), context)) return;
+  glXMakeCurrent(X.Dpy, None, nullptr);
+  FCurrentWindow = nullptr;
+  FCurrentContext = nullptr;
 }
 
 void DisplayBackend::Forget(const X11FormWindow* Window) {

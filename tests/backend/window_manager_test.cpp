@@ -40,6 +40,47 @@ TEST(WindowManager, PlacesTheFrameOnceAtTheStoredBounds) {
   }
 }
 
+// The program draws as soon as it hears a size, the window still hidden (no
+// swap then), and the window manager carries out the fit to its frame made
+// before the map only later. The frame shown must still fill the client area
+// as it is: a strip along the client's top edge shows at the top row.
+TEST(WindowManager, TheFirstFrameShownFillsTheClientAreaItWasSizedFor) {
+  auto t = MakeWindow({kDemoBounds, true, false});
+  const auto draw = [&] {
+    const int width = t->Window->ClientWidth(), height = t->Window->ClientHeight();
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, height - 4, width, 4);
+    glClearColor(1, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glFlush();
+    B().SwapBuffers(*t->Window);
+  };
+  t->Events.OnMessage = [&](const Message& m) {
+    if (m.Msg == WM_SIZE || m.Msg == WM_PAINT) draw();
+  };
+  t->Window->Show(SW_SHOWNORMAL);
+  ASSERT_TRUE(Pump(5000, [&] { return t->Window->Exposed() && t->Events.Count(WM_PAINT) > 0; }));
+  t->Xid = xclient::WaitForWindow(t->Title, 3000);
+  ASSERT_NE(t->Xid, 0u);
+  Pump(300);
+  xclient::Image image;
+  ASSERT_TRUE(xclient::Grab(t->Xid, image));
+  ASSERT_EQ(image.Width, t->Window->ClientWidth());
+  ASSERT_EQ(image.Height, t->Window->ClientHeight());
+  const xclient::Pixel red{255, 0, 0}, black{0, 0, 0};
+  for (const int x : {0, image.Width / 2, image.Width - 1}) {
+    EXPECT_EQ(image.At(x, 0), red) << "top row, x " << x;
+    EXPECT_EQ(image.At(x, 3), red) << "fourth row, x " << x;
+    EXPECT_EQ(image.At(x, 4), black) << "fifth row, x " << x;
+    EXPECT_EQ(image.At(x, image.Height - 1), black) << "bottom row, x " << x;
+  }
+}
+
 struct Step {
   const char* name;
   std::function<void(TestWindow&)> act;
