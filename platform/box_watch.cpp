@@ -12,8 +12,8 @@ BoxListener gListener;
 
 void ListenToMessageBoxes(BoxListener Listener) { gListener = std::move(Listener); }
 
-void HearMessageBox(const std::string& Text, const std::string& Caption) {
-  if (gListener) gListener(Text, Caption);
+void HearMessageBox(const std::string& Text, const std::string& Caption, UINT Type) {
+  if (gListener) gListener(Text, Caption, Type);
 }
 
 }  // namespace orvane::platform

@@ -7,13 +7,13 @@
 namespace orvane::platform {
 
 void ShowMessage(const String& Msg) {
-  HearMessageBox(Msg, Application->Title());
+  HearMessageBox(Msg, Application->Title(), MB_OK);
   TheBackend().MessageBox(nullptr, Msg, Application->Title(), MB_OK);
 }
 
 int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {
   const std::string text = Text ? Text : "", caption = Caption ? Caption : "Error";
-  HearMessageBox(text, caption);
+  HearMessageBox(text, caption, Type);
   return TheBackend().MessageBox(FormWindowOf(Owner), text, caption, Type);
 }
 

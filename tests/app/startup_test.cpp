@@ -29,7 +29,11 @@ struct Step {
 };
 std::vector<Step> gSteps;
 
-bool OnQt() { return std::string(RunningBackend()->Name()) == "qt"; }
+// Whether the X server has the form's caption as its window's title, within
+// a while: the title reaches it with the program's next flush.
+bool TitleShown(TForm& form) {
+  return Pump(2000, [&] { return xclient::Title(XWindowOf(form)) == form.Caption(); });
+}
 
 // Whether the hand-over of the application to the accessibility bridge is
 // still held back.
@@ -102,13 +106,13 @@ TEST_F(Startup, CaptionsCarryTheVersionOfTheCurrentContext) {
   const std::string version = GlVersion();
   ASSERT_FALSE(version.empty());
   EXPECT_EQ(view->Caption(), "Orvane, OpenGL " + version);
-  EXPECT_EQ(xclient::Title(XWindowOf(*view)), view->Caption());
+  EXPECT_TRUE(TitleShown(*view)) << xclient::Title(XWindowOf(*view));
   delete view;
   ConsumeQuitMessage();
 
   TForm1* form = MakeForm<TForm1>();
   EXPECT_EQ(form->Caption(), "Orvane, OpenGL " + GlVersion() + ",   F1 - Pomoc");
-  EXPECT_EQ(xclient::Title(XWindowOf(*form)), form->Caption());
+  EXPECT_TRUE(TitleShown(*form)) << xclient::Title(XWindowOf(*form));
   delete form;
 }
 
@@ -136,7 +140,6 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
     if (!exposed) {
       exposed = true;
       titleWhenExposed = xclient::Title(XWindowOf(*form));
-      heldWhenExposed = onQt && AccessibilityRootHeld();
       return;
     }
     if (onQt) heldAtEsc = AccessibilityRootHeld();
@@ -144,9 +147,24 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
     xclient::Tap("Escape");
     xclient::Sync();
   });
+  // On Qt, whether the hand-over was held at the first expose itself.
+  struct ExposeSpy : QObject {
+    bool* Held = nullptr;
+    bool Seen = false;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (!Seen && e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
+        Seen = true;
+        *Held = AccessibilityRootHeld();
+      }
+      return false;
+    }
+  } spy;
+  spy.Held = &heldWhenExposed;
+  if (qtWindow) qtWindow->installEventFilter(&spy);
   esc->Start(20);
   Application->Run();
   esc->Stop();
+  if (qtWindow) qtWindow->removeEventFilter(&spy);
 
   EXPECT_TRUE(Application->Terminated()) << "the loop ended by the form's close, not by the stop";
   ASSERT_TRUE(exposed);

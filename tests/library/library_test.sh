@@ -51,10 +51,12 @@ bin=$work/build
 # The tests' files go into this run's own directory.
 export TEST_TMPDIR=$work/tmp
 mkdir "$TEST_TMPDIR"
+# They run their nested loops on Qt's (consumer/qt_loop.h).
 step "in-process tests"
-"$bin/library_views_test" || fail "library_views_test"
+ORVANE_PLATFORM=qt "$bin/library_views_test" || fail "library_views_test"
 step "in-process tests on a display without GL"
-QT_XCB_GL_INTEGRATION=none "$bin/library_views_test" --gtest_filter='NoGl.*' || fail "library_views_test without GL"
+ORVANE_PLATFORM=qt QT_XCB_GL_INTEGRATION=none "$bin/library_views_test" --gtest_filter='NoGl.*' ||
+  fail "library_views_test without GL"
 
 # shown TITLE_REGEX: the program's window with that title, or fails.
 shown() { window "$1" || { cat "$work/err" >&2; fail "no window '$1'"; }; }

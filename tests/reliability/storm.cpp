@@ -87,7 +87,7 @@ const std::vector<std::string> kOtherKeys = {"8", "9", "c", "q", "z", "space", "
 class Storm {
 public:
   Storm(ProbeForm1& form, double seconds, unsigned seed) : F(form), FSeconds(seconds), FRandom(seed), FBoxRandom(seed) {
-    FWindow = WindowOf(form);
+    FWindow = QtWindowOf(form);
     FTimer.setInterval(4);
     QObject::connect(&FTimer, &QTimer::timeout, [this] { Tick(); });
   }

@@ -3,11 +3,20 @@
 // glReadPixels gives them.
 #pragma once
 
-#include <algorithm>
 #include <cstring>
 
 #include "support/frame_pixels.h"
 #include "support/x_client.h"
+
+// The area of a picture, as a picture of its own.
+inline xclient::Image Crop(const xclient::Image& picture, const xclient::Rect& area) {
+  xclient::Image part{area.Width, area.Height, {}};
+  part.Rgb.resize(size_t(area.Width) * area.Height * 3);
+  for (int y = 0; y < area.Height; ++y)
+    std::memcpy(&part.Rgb[size_t(y) * area.Width * 3], &picture.Rgb[(size_t(area.Y + y) * picture.Width + area.X) * 3],
+                size_t(area.Width) * 3);
+  return part;
+}
 
 inline Frame FrameOf(const xclient::Image& picture, const xclient::Rect& area) {
   Frame f{area.Width, area.Height, {}};

@@ -29,7 +29,7 @@ struct SeenBox {
 class ModalWatch {
 public:
   ModalWatch() {
-    orvane::platform::ListenToMessageBoxes([this](const std::string& text, const std::string& caption) {
+    orvane::platform::ListenToMessageBoxes([this](const std::string& text, const std::string& caption, orvane::platform::UINT) {
       FOpening = Opening{text, caption};
     });
     FTimer = orvane::platform::RunningBackend()->CreateTimer([this] { Check(); });

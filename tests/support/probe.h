@@ -10,12 +10,14 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "demo/Unit1.h"
 #include "platform/backend_choice.h"
 #include "support/native_window.h"
+#include "support/x_client.h"
 
 // The tests name the layer's types and calls as a program does.
 using namespace orvane::platform;
@@ -87,6 +89,16 @@ protected:
 inline FormWindow* WindowOf(TForm& form) { return FormWindowOf(form.GetHandle()); }
 // The X window behind the form, for support/x_client.h.
 inline unsigned long XWindowOf(TForm& form) { return XWindowOf(WindowOf(form)); }
+
+// Resizes the form's client area to width x height device pixels, as another
+// client may; the form hears of it through its events.
+inline void ResizeClient(TForm& form, int width, int height) {
+  xclient::Resize(XWindowOf(form), width, height);
+  xclient::Sync();
+}
+
+// Whether the layer runs on the Qt backend, for the cases of Qt's own ways.
+inline bool OnQt() { return std::string(RunningBackend()->Name()) == "qt"; }
 
 // The backend's context current on this thread; null when none is.
 inline GlContext* CurrentContext() { return RunningBackend()->CurrentContext(); }

@@ -197,6 +197,11 @@ bool Viewable(unsigned long window) {
   return XGetWindowAttributes(d, Window(window), &a) && a.map_state == IsViewable;
 }
 
+unsigned long Root() {
+  Display* d = Connection();
+  return d ? DefaultRootWindow(d) : 0;
+}
+
 bool Grab(unsigned long window, Image& image) {
   Display* d = Connection();
   if (!d) return false;

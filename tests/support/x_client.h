@@ -49,6 +49,8 @@ unsigned long WaitForWindow(const std::string& title, int ms);
 // Whether the window exists, and whether it is mapped.
 bool Exists(unsigned long window);
 bool Viewable(unsigned long window);
+// The root window: Grab of it is the screen as shown.
+unsigned long Root();
 // The window's contents; false when it cannot be read.
 bool Grab(unsigned long window, Image& image);
 // The window's client origin on the screen, and its size; 0 when it is gone.
