@@ -1,5 +1,7 @@
 #include "form_window.h"
 
+#include <utility>
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
@@ -295,6 +297,13 @@ void X11FormWindow::Resized(int Width, int Height) {
                       : FState == WindowState::Maximized ? SIZE_MAXIMIZED
                                                          : SIZE_RESTORED;
   Deliver(WM_SIZE, kind, MAKELPARAM(WORD(Width), WORD(Height)));
+}
+
+void X11FormWindow::Presented() {
+  if (!std::exchange(FRepaint, false)) return;
+  Post([this] {
+    if (Exposed()) Deliver(WM_PAINT, 0, 0);
+  });
 }
 
 void X11FormWindow::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) { FEvents.Deliver(Msg, WParam, LParam); }

@@ -40,6 +40,10 @@ public:
   // with another visual.
   bool Create(Visual* TheVisual, int Depth);
   Window Id() const { return FId; }
+  // A frame was presented. GL takes the window's size at a swap only: after
+  // the server changed it, the first frame may have filled a buffer of the
+  // old size, so one more paint follows.
+  void Presented();
   // Destroyed by another client: nothing can be drawn or shown any more.
   bool Gone() const { return FGone; }
   GLXFBConfig Config() const { return FConfig; }
@@ -73,6 +77,8 @@ private:
   Visual* FVisual = nullptr;
   GLXFBConfig FConfig = nullptr;
   int FWidth = 0, FHeight = 0;  // the client size last delivered
+  int FServerWidth = 0, FServerHeight = 0;  // as the server last reported it
+  bool FRepaint = false;
   bool FShown = false;          // shown by the program, not hidden since
   bool FMapped = false;
   bool FExposed = false;

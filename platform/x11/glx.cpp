@@ -104,7 +104,9 @@ bool DisplayBackend::SwapBuffers(FormWindow& Window) {
   if (&Window != FCurrentWindow) return false;
   // A window that is not on screen has nothing to present; the frame stays in
   // the back buffer.
-  if (Window.Exposed()) glXSwapBuffers(X.Dpy, FCurrentWindow->Id());
+  if (!Window.Exposed()) return true;
+  glXSwapBuffers(X.Dpy, FCurrentWindow->Id());
+  FCurrentWindow->Presented();
   return true;
 }
 

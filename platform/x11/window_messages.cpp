@@ -29,6 +29,11 @@ void X11FormWindow::Handle(XEvent& Event) {
     case ConfigureNotify: {
       const XConfigureEvent& configure = Event.xconfigure;
       if (configure.serial < FResizeSerial) return;
+      if (configure.width != FServerWidth || configure.height != FServerHeight) {
+        FServerWidth = configure.width;
+        FServerHeight = configure.height;
+        FRepaint = true;
+      }
       if (configure.width == FWidth && configure.height == FHeight) return;
       // The window manager may resize before it says why: take its state
       // first, so that its system command comes before the size it made.
