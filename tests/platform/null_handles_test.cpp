@@ -4,7 +4,6 @@
 
 #include <GL/gl.h>
 
-
 #include "platform/fault_injection.h"
 #include "support/modal_watch.h"
 #include "support/posted_quit.h"
