@@ -17,7 +17,9 @@ using orvane::platform::SetupFault;
 
 const std::string kNoVersionCaption = "Orvane, OpenGL ,   F1 - Pomoc";
 
-bool DisplayWithoutGl() { return std::getenv("QT_XCB_GL_INTEGRATION") != nullptr; }
+// Run on a display without GL (tests/platform/CMakeLists.txt): Qt told to use
+// none, or an X server without GLX.
+bool DisplayWithoutGl() { return std::getenv("QT_XCB_GL_INTEGRATION") || std::getenv("ORVANE_XVFB_ARGS"); }
 
 // Frames, property writes and window messages on a form without a current
 // context: none may fail, and none may leave a context current; the window
@@ -124,7 +126,7 @@ TEST(SetupFailure, ViewCaptionEndsAtTheBlankWithoutAContext) {
   ConsumeQuitMessage();
 }
 
-// Run with QT_XCB_GL_INTEGRATION=none: the display itself offers no GL surface.
+// The display itself offers no GL surface.
 TEST(DisplayWithoutGl, ShowsAllThreeMessagesInOrderAndRunsWithoutContext) {
   if (!DisplayWithoutGl()) GTEST_SKIP() << "runs on a display without GL";
   ModalWatch watch;
