@@ -7,8 +7,9 @@
 namespace orvane::platform {
 
 void ShowMessage(const String& Msg) {
-  HearMessageBox(Msg, Application->Title(), MB_OK);
-  TheBackend().MessageBox(nullptr, Msg, Application->Title(), MB_OK);
+  const String caption = Application->Title();
+  HearMessageBox(Msg, caption, MB_OK);
+  TheBackend().MessageBox(nullptr, Msg, caption, MB_OK);
 }
 
 int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {

@@ -1,13 +1,12 @@
 #include "form_window.h"
 
-#include <utility>
-
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <utility>
 
 #include "display_backend.h"
 
