@@ -1,14 +1,21 @@
 #include "dialogs.h"
 
 #include "backend.h"
+#include "box_watch.h"
 #include "forms.h"
 
 namespace orvane::platform {
 
-void ShowMessage(const String& Msg) { TheBackend().MessageBox(nullptr, Msg, Application->Title(), MB_OK); }
+void ShowMessage(const String& Msg) {
+  const String caption = Application->Title();
+  HearMessageBox(Msg, caption, MB_OK);
+  TheBackend().MessageBox(nullptr, Msg, caption, MB_OK);
+}
 
 int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {
-  return TheBackend().MessageBox(FormWindowOf(Owner), Text ? Text : "", Caption ? Caption : "Error", Type);
+  const std::string text = Text ? Text : "", caption = Caption ? Caption : "Error";
+  HearMessageBox(text, caption, Type);
+  return TheBackend().MessageBox(FormWindowOf(Owner), text, caption, Type);
 }
 
 }  // namespace orvane::platform

@@ -60,15 +60,18 @@ void QtFormWindow::Post(std::function<void()> Call) {
 void QtFormWindow::PlaceBeforeFirstMap() {
   if (std::exchange(FPlaced, true)) return;
   create();  // asks for the frame extents, if nothing has created the window yet
+  // Without a frame told in advance (no window manager, or one that does not
+  // answer), the client area takes the bounds until the frame is known.
   const std::optional<QMargins> extents = FFrameExtents.Await();
-  if (!extents) return;
   const WindowPlacement at = FEvents.Placement();
   const double ratio = devicePixelRatio();
-  const QMargins frame(int(std::lround(extents->left() / ratio)), int(std::lround(extents->top() / ratio)),
-                       int(std::lround(extents->right() / ratio)), int(std::lround(extents->bottom() / ratio)));
+  QMargins frame;
+  if (extents)
+    frame = QMargins(int(std::lround(extents->left() / ratio)), int(std::lround(extents->top() / ratio)),
+                     int(std::lround(extents->right() / ratio)), int(std::lround(extents->bottom() / ratio)));
   const QSize client(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom());
   if (client.width() < 1 || client.height() < 1) return;
-  FPlacedFrame = frame;
+  if (extents) FPlacedFrame = frame;
   resize(client);
   setFramePosition(QPoint(at.Left, at.Top));
 }

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <utility>
 
 #include "display_backend.h"
 
@@ -139,12 +140,14 @@ void X11FormWindow::TakePlacement() {
 void X11FormWindow::PlaceBeforeFirstMap() {
   TakePlacement();
   SetHints(FWidth, FHeight);
+  // Without a frame told in advance (no window manager, or one that does not
+  // answer), the client area takes the bounds until the frame is known.
   const std::optional<FrameExtents> frame = FExtents.Await(FBackend.X, FBackend.Loop);
-  if (!frame) return;
-  const int width = FAt.Width - frame->Left - frame->Right;
-  const int height = FAt.Height - frame->Top - frame->Bottom;
+  const FrameExtents extents = frame.value_or(FrameExtents{});
+  const int width = FAt.Width - extents.Left - extents.Right;
+  const int height = FAt.Height - extents.Top - extents.Bottom;
   if (width < 1 || height < 1) return;
-  FPlacedFrame = frame;
+  if (frame) FPlacedFrame = frame;
   MoveResize(width, height);
   Resized(width, height);  // the server reports it only after the map
 }

@@ -16,8 +16,10 @@ const Pending kPending[] = {
     {"nothing", [] {}},
     {"a posted quit message", [] { PostQuitMessage(0); }},
     {"an ended loop", [] {
-       QTimer::singleShot(0, [] { QCoreApplication::exit(1); });
-       QCoreApplication::exec();
+       Backend& backend = *RunningBackend();
+       auto stop = backend.CreateTimer([&] { backend.Quit(1); });
+       stop->Start(0);
+       backend.Run();
      }},
 };
 

@@ -7,13 +7,12 @@
 #include <GL/gl.h>
 
 #include <QAccessible>
-#include <QKeyEvent>
 #include <QOpenGLContext>
-#include <QTimer>
+#include <chrono>
 
-#include "support/modal_watch.h"
 #include "support/posted_quit.h"
 #include "support/qt_probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -29,6 +28,12 @@ struct Step {
   bool Visible = false;
 };
 std::vector<Step> gSteps;
+
+// Whether the X server has the form's caption as its window's title, within
+// a while: the title reaches it with the program's next flush.
+bool TitleShown(TForm& form) {
+  return Pump(2000, [&] { return xclient::Title(XWindowOf(form)) == form.Caption(); });
+}
 
 // Whether the hand-over of the application to the accessibility bridge is
 // still held back.
@@ -101,69 +106,85 @@ TEST_F(Startup, CaptionsCarryTheVersionOfTheCurrentContext) {
   const std::string version = GlVersion();
   ASSERT_FALSE(version.empty());
   EXPECT_EQ(view->Caption(), "Orvane, OpenGL " + version);
-  EXPECT_EQ(WindowOf(*view)->title().toStdString(), view->Caption());
+  EXPECT_TRUE(TitleShown(*view)) << xclient::Title(XWindowOf(*view));
   delete view;
   ConsumeQuitMessage();
 
   TForm1* form = MakeForm<TForm1>();
   EXPECT_EQ(form->Caption(), "Orvane, OpenGL " + GlVersion() + ",   F1 - Pomoc");
-  EXPECT_EQ(WindowOf(*form)->title().toStdString(), form->Caption());
+  EXPECT_TRUE(TitleShown(*form)) << xclient::Title(XWindowOf(*form));
   delete form;
 }
 
 // Ends the loop: Run sets the application terminated for good, so this test
-// goes last.
+// goes last. Esc is a real key; on Qt it also checks the hand-over to the
+// accessibility bridge and the order in which the context and the window go.
 TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWindow) {
   TForm1* form = MakeForm<TForm1>();
-  QWindow* window = WindowOf(*form);
-  ASSERT_FALSE(window->isVisible()) << "hidden until the loop starts";
-  QOpenGLContext* context = QOpenGLContext::currentContext();
-  ASSERT_NE(context, nullptr);
+  FormWindow* window = WindowOf(*form);
+  ASSERT_FALSE(window->Visible()) << "hidden until the loop starts";
+  ASSERT_NE(CurrentContext(), nullptr);
+  const bool onQt = OnQt();
+  QWindow* qtWindow = onQt ? QtWindowOf(*form) : nullptr;
+  QOpenGLContext* qtContext = onQt ? QOpenGLContext::currentContext() : nullptr;
 
-  std::vector<std::string> titlesWhenExposed;
-  std::vector<bool> heldWhenExposed;
+  // Esc once the window is on screen; a stop in case it never gets there.
+  Backend& backend = *RunningBackend();
+  std::string titleWhenExposed;
+  bool heldWhenExposed = false, heldAtEsc = true;
+  bool exposed = false;
+  const auto start = std::chrono::steady_clock::now();
+  auto esc = backend.CreateTimer([&] {
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) backend.Quit(3);
+    if (!window->Exposed()) return;
+    if (!exposed) {
+      exposed = true;
+      titleWhenExposed = xclient::Title(XWindowOf(*form));
+      return;
+    }
+    if (onQt) heldAtEsc = AccessibilityRootHeld();
+    xclient::Focus(XWindowOf(*form));
+    xclient::Tap("Escape");
+    xclient::Sync();
+  });
+  // On Qt, whether the hand-over was held at the first expose itself.
   struct ExposeSpy : QObject {
-    std::vector<std::string>* Titles;
-    std::vector<bool>* Held;
+    bool* Held = nullptr;
+    bool Seen = false;
     bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
-        Titles->push_back(static_cast<QWindow*>(o)->title().toStdString());
-        Held->push_back(AccessibilityRootHeld());
+      if (!Seen && e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed()) {
+        Seen = true;
+        *Held = AccessibilityRootHeld();
       }
       return false;
     }
   } spy;
-  spy.Titles = &titlesWhenExposed;
   spy.Held = &heldWhenExposed;
-  window->installEventFilter(&spy);
-
-  // Esc once the window is on screen; a stop in case it never gets there.
-  QTimer esc;
-  bool heldAtEsc = true;
-  QObject::connect(&esc, &QTimer::timeout, [&] {
-    if (!window->isExposed()) return;
-    heldAtEsc = AccessibilityRootHeld();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &press);
-  });
-  esc.start(20);
-  QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });
+  if (qtWindow) qtWindow->installEventFilter(&spy);
+  esc->Start(20);
   Application->Run();
-  esc.stop();
-  window->removeEventFilter(&spy);
+  esc->Stop();
+  if (qtWindow) qtWindow->removeEventFilter(&spy);
 
   EXPECT_TRUE(Application->Terminated()) << "the loop ended by the form's close, not by the stop";
-  ASSERT_FALSE(titlesWhenExposed.empty());
-  for (const std::string& t : titlesWhenExposed) EXPECT_EQ(t, form->Caption());
-  // The accessibility bridge, slow to connect, gets the application only once
-  // the first frame is painted.
-  EXPECT_TRUE(heldWhenExposed.front());
-  EXPECT_FALSE(heldAtEsc);
+  ASSERT_TRUE(exposed);
+  EXPECT_EQ(titleWhenExposed, form->Caption());
+  if (onQt) {
+    // The accessibility bridge, slow to connect, gets the application only
+    // once the first frame is painted.
+    EXPECT_TRUE(heldWhenExposed);
+    EXPECT_FALSE(heldAtEsc);
+  }
+  if (!onQt) {
+    delete form;
+    EXPECT_EQ(CurrentContext(), nullptr);
+    return;
+  }
 
   std::vector<std::string> destroyed;
   bool contextCurrentAtWindowEnd = true;
-  QObject::connect(context, &QObject::destroyed, [&] { destroyed.push_back("context"); });
-  QObject::connect(window, &QObject::destroyed, [&] {
+  QObject::connect(qtContext, &QObject::destroyed, [&] { destroyed.push_back("context"); });
+  QObject::connect(qtWindow, &QObject::destroyed, [&] {
     destroyed.push_back("window");
     contextCurrentAtWindowEnd = QOpenGLContext::currentContext() != nullptr;
   });

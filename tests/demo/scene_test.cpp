@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "support/frame_pixels.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 
 // Counting wrappers around the real GLU calls: the demo form is linked into
 // this program, so its calls land here first.
@@ -142,10 +142,8 @@ TEST(DemoScene, FirstFrameShowsARoundCentredSphereOfThePredictedSize) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     ProbeForm1* form = MakeForm<ProbeForm1>();
     if (c.width) {
-      QWindow* window = WindowOf(*form);
-      const double ratio = window->devicePixelRatio();
       const int frames = form->Frames;
-      window->resize(int(std::lround(c.width / ratio)), int(std::lround(c.height / ratio)));
+      ResizeClient(*form, c.width, c.height);
       ASSERT_TRUE(Pump(3000, [&] { return form->Frames > frames; })) << "no frame after the resize";
       ASSERT_EQ(form->ClientWidth(), c.width);
       ASSERT_EQ(form->ClientHeight(), c.height);

@@ -2,43 +2,40 @@
 // manager, read back from the X server. Written to <build>/screenshots/demo.png.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <cstdio>
+#include <filesystem>
 
+#include "platform/png_file.h"
 #include "support/image_frame.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 
 namespace {
 
 TEST(DemoScreenshot, FirstFrameOnScreen) {
   ProbeForm1* form = MakeForm<ProbeForm1>();
-  QWindow* window = WindowOf(*form);
   form->Show();
+  const unsigned long id = XWindowOf(*form);
   // Shown, framed by the window manager, fitted into the stored outer size and
   // drawn at that size.
   ASSERT_TRUE(Pump(5000, [&] {
     std::array<int, 4> viewport{};
     glGetIntegerv(GL_VIEWPORT, viewport.data());
-    return window->isExposed() && !window->frameMargins().isNull() &&
-           window->frameGeometry().size() == QSize(form->Width, form->Height) &&
+    const xclient::Rect outer = xclient::FrameRect(id);
+    return WindowOf(*form)->Exposed() && !(outer == xclient::ClientRect(id)) && outer.Width == form->Width &&
+           outer.Height == form->Height &&
            viewport == std::array<int, 4>{0, 0, form->ClientWidth(), form->ClientHeight()};
   })) << "the window never settled";
   Pump(50);  // the paint that follows
   const int frames = form->Frames;
 
-  const QRect outer = window->frameGeometry();
-  const QMargins margins = window->frameMargins();
-  const double ratio = window->devicePixelRatio();
-  QScreen* screen = window->screen();
-  const QImage shot = screen->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height()).toImage();
-  ASSERT_FALSE(shot.isNull());
-  const QRect client(int(margins.left() * ratio), int(margins.top() * ratio), form->ClientWidth(), form->ClientHeight());
-  std::printf("outer %dx%d at (%d, %d), client %dx%d\n", outer.width(), outer.height(), outer.x(), outer.y(),
-              client.width(), client.height());
+  const xclient::Rect outer = xclient::FrameRect(id);
+  const xclient::Rect inner = xclient::ClientRect(id);
+  xclient::Image screen;
+  ASSERT_TRUE(xclient::Grab(xclient::Root(), screen));
+  const xclient::Image shot = Crop(screen, outer);
+  const xclient::Rect client{inner.X - outer.X, inner.Y - outer.Y, form->ClientWidth(), form->ClientHeight()};
+  std::printf("outer %dx%d at (%d, %d), client %dx%d\n", outer.Width, outer.Height, outer.X, outer.Y, client.Width,
+              client.Height);
 
   // What is on screen is the demo's sphere, centred and of the predicted size.
   const Frame frame = FrameOf(shot, client);
@@ -53,11 +50,11 @@ TEST(DemoScreenshot, FirstFrameOnScreen) {
   EXPECT_NEAR(box.HalfHeight(), predicted, 1.5 + 0.006 * predicted);
   EXPECT_EQ(form->Frames, frames) << "the window redrew while it was grabbed";
 
-  const QString dir = QStringLiteral(ORVANE_BUILD_DIR "/screenshots");
-  ASSERT_TRUE(QDir().mkpath(dir));
-  const QString path = dir + "/demo.png";
-  ASSERT_TRUE(shot.save(path, "PNG"));
-  std::printf("screenshot: %s\n", path.toUtf8().constData());
+  const std::filesystem::path dir = ORVANE_BUILD_DIR "/screenshots";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "demo.png").string();
+  ASSERT_TRUE(orvane::platform::WritePngFile(path, shot.Width, shot.Height, shot.Rgb));
+  std::printf("screenshot: %s\n", path.c_str());
   delete form;
 }
 

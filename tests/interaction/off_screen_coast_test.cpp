@@ -7,7 +7,7 @@
 #include <cmath>
 #include <functional>
 
-#include "support/qt_probe.h"
+#include "support/probe.h"
 #include "support/x_client.h"
 
 namespace {
@@ -56,8 +56,8 @@ TEST(OffScreenCoast, TurnsWithoutDrawingAndShowsWhereItTurnedTo) {
     SCOPED_TRACE(way.name);
     Recorder* view = ShownForm(50, 600, 400);
     Recorder* control = ShownForm(1200, 300, 250);  // stays on screen
-    QWindow* w = WindowOf(*view);
-    ASSERT_TRUE(Pump(5000, [&] { return w->isExposed() && WindowOf(*control)->isExposed(); }));
+    FormWindow* w = WindowOf(*view);
+    ASSERT_TRUE(Pump(5000, [&] { return w->Exposed() && WindowOf(*control)->Exposed(); }));
     Pump(200);
 
     // Both coast alike from the same start, 1 degree a tick about y.
@@ -70,8 +70,8 @@ TEST(OffScreenCoast, TurnsWithoutDrawingAndShowsWhereItTurnedTo) {
     view->Frames = 0;
     ASSERT_TRUE(Pump(2000, [&] { return view->Frames >= 5; }));
 
-    way.hide(w->winId());
-    ASSERT_TRUE(Pump(3000, [&] { return !w->isExposed(); })) << "the window stayed on screen";
+    way.hide(XWindowOf(*view));
+    ASSERT_TRUE(Pump(3000, [&] { return !w->Exposed(); })) << "the window stayed on screen";
     const int framesHidden = view->Frames;
     const float phiHidden = view->FPhi;
     const int controlFrames = control->Frames;
@@ -94,13 +94,13 @@ TEST(OffScreenCoast, TurnsWithoutDrawingAndShowsWhereItTurnedTo) {
     float phi = 0, controlPhi = 0;
     std::array<float, 16> m{};
     view->After = [&] {
-      if (shown || !w->isExposed()) return;
+      if (shown || !w->Exposed()) return;
       shown = true;
       phi = view->FPhi;
       controlPhi = control->FPhi;
       m = GetMatrix(GL_MODELVIEW_MATRIX);
     };
-    way.show(w->winId());
+    way.show(XWindowOf(*view));
     EXPECT_TRUE(Pump(3000, [&] { return shown; })) << "no frame once back on screen";
     view->After = nullptr;
     EXPECT_NEAR(phi, controlPhi, 2.5) << "degrees apart, a degree a tick";

@@ -13,7 +13,7 @@
 
 #include "interaction/demo_state.h"
 #include "support/posted_quit.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 #include "support/x_client.h"
 
 namespace {
@@ -76,12 +76,14 @@ protected:
   void SetUp() override {
     SetLayout("us");
     form = MakeForm<Recorder>();
-    window = WindowOf(*form);
+    FormWindow* window = WindowOf(*form);
     form->Show();
-    window->requestActivate();
-    ASSERT_TRUE(Pump(5000, [&] { return window->isExposed() && window->isActive(); }));
-    const QPoint centre = window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2));
-    xclient::MoveTo(centre.x(), centre.y());
+    ASSERT_TRUE(Pump(5000, [&] { return window->Exposed(); }));
+    const unsigned long id = XWindowOf(*form);
+    xclient::Focus(id);
+    ASSERT_TRUE(Pump(5000, [&] { return xclient::FocusedClient() == id; }));
+    const xclient::Rect client = xclient::ClientRect(id);
+    xclient::MoveTo(client.X + client.Width / 2, client.Y + client.Height / 2);
     xclient::Sync();
     Pump(100);
   }
@@ -112,7 +114,6 @@ protected:
   }
 
   Recorder* form = nullptr;
-  QWindow* window = nullptr;
 };
 
 using Effect = std::function<void(State&)>;

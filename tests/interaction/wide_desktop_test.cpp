@@ -9,7 +9,7 @@
 #include <cmath>
 #include <map>
 
-#include "support/qt_probe.h"
+#include "support/probe.h"
 #include "support/x_client.h"
 
 namespace {
@@ -37,22 +37,25 @@ protected:
 
   // Shows the form with its outer frame at `outer`, on whatever the window
   // manager (if any) makes of it.
-  void Show(QRect outer) {
+  void Show(xclient::Rect outer) {
     form = MakeForm<CountingForm>();
-    w = WindowOf(*form);
-    form->Left = outer.x();
-    form->Top = outer.y();
-    form->Width = outer.width();
-    form->Height = outer.height();
-    w->setFramePosition(outer.topLeft());
-    w->resize(outer.size());
+    form->Left = outer.X;
+    form->Top = outer.Y;
+    form->Width = outer.Width;
+    form->Height = outer.Height;
     form->Show();
-    ASSERT_TRUE(Pump(5000, [&] { return w->isExposed(); }));
+    ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed(); }));
     Pump(300);
   }
 
+  struct Point {
+    int x, y;
+  };
   // The point (x, y) of the client area on the screen.
-  QPoint Global(int x, int y) const { return w->mapToGlobal(QPoint(x, y)); }
+  Point Global(int x, int y) const {
+    const xclient::Rect client = xclient::ClientRect(XWindowOf(*form));
+    return {client.X + x, client.Y + y};
+  }
 
   // One X event, then the Qt events until the view has had `msg` once more.
   void Step(UINT msg, const std::function<void()>& send) {
@@ -62,8 +65,8 @@ protected:
     ASSERT_TRUE(Pump(3000, [&] { return form->Messages[msg] > before; })) << "message " << msg;
   }
   void MoveTo(int x, int y) {
-    const QPoint g = Global(x, y);
-    Step(WM_MOUSEMOVE, [g] { xclient::MoveTo(g.x(), g.y()); });
+    const Point g = Global(x, y);
+    Step(WM_MOUSEMOVE, [g] { xclient::MoveTo(g.x, g.y); });
   }
   // X buttons 1 (left) and 3 (right).
   void Button(int button, bool down) {
@@ -84,7 +87,6 @@ protected:
   }
 
   CountingForm* form = nullptr;
-  QWindow* w = nullptr;
   std::map<int, bool> held;
 };
 
@@ -94,8 +96,8 @@ TEST_F(WideDesktop, DragsAndPansPastTheScreenWidthTurnAndPanAsAnywhereElse) {
   const int screenWidth = Screen->Width();
   ASSERT_EQ(screenWidth, 1920);
   Show({-1200, 150, 3300, 500});
-  const QPoint origin = Global(0, 0);
-  ASSERT_LT(origin.x(), -1100) << "the window was moved onto the screen";
+  const Point origin = Global(0, 0);
+  ASSERT_LT(origin.x, -1100) << "the window was moved onto the screen";
   ASSERT_GE(form->ClientWidth(), 3200) << "the window was narrowed to the screen";
 
   struct Case {
@@ -112,8 +114,8 @@ TEST_F(WideDesktop, DragsAndPansPastTheScreenWidthTurnAndPanAsAnywhereElse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_GE(origin.x() + std::max(c.from, c.to) + 75, 0);
-    ASSERT_LT(origin.x() + std::max(c.from, c.to) + 75, screenWidth);
+    ASSERT_GE(origin.x + std::max(c.from, c.to) + 75, 0);
+    ASSERT_LT(origin.x + std::max(c.from, c.to) + 75, screenWidth);
     const float turn = (c.to - c.from) / 5.0f;
 
     // Left: 5 pixels a degree, and the last step is the coast's speed.
@@ -149,13 +151,13 @@ TEST_F(WideDesktop, DragsAndPansPastTheScreenWidthTurnAndPanAsAnywhereElse) {
 // client area, and the drag goes on from there.
 TEST_F(WideDesktop, APressOutsideTheWindowMidDragIsMeasuredWhereItHappened) {
   Show({300, 200, 800, 500});
-  ASSERT_GT(Global(-150, -100).x(), 0);
-  ASSERT_GT(Global(-150, -100).y(), 0);
+  ASSERT_GT(Global(-150, -100).x, 0);
+  ASSERT_GT(Global(-150, -100).y, 0);
 
   struct Case {
     const char* name;
     int first, second;  // X buttons: the drag's, the one pressed outside
-    QPoint outside;
+    Point outside;
   };
   const Case cases[] = {
       {"left drag, right pressed left of the window", 1, 3, {-100, 200}},
@@ -168,13 +170,13 @@ TEST_F(WideDesktop, APressOutsideTheWindowMidDragIsMeasuredWhereItHappened) {
     SCOPED_TRACE(c.name);
     MoveTo(400, 250);
     Button(c.first, true);
-    MoveTo(c.outside.x(), c.outside.y());
+    MoveTo(c.outside.x, c.outside.y);
     Button(c.second, true);
-    EXPECT_EQ(form->FMouseDownX, c.outside.x());
-    EXPECT_EQ(form->FMouseDownY, c.outside.y());
+    EXPECT_EQ(form->FMouseDownX, c.outside.x);
+    EXPECT_EQ(form->FMouseDownY, c.outside.y);
     Button(c.second, false);
     // 20 pixels right and 20 down of the second press.
-    MoveTo(c.outside.x() + 20, c.outside.y() + 20);
+    MoveTo(c.outside.x + 20, c.outside.y + 20);
     if (c.first == 1) {
       EXPECT_FLOAT_EQ(form->FDragPhi, 4);
       EXPECT_FLOAT_EQ(form->FDragTheta, 4);

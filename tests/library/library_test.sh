@@ -51,9 +51,7 @@ bin=$work/build
 # The tests' files go into this run's own directory.
 export TEST_TMPDIR=$work/tmp
 mkdir "$TEST_TMPDIR"
-# The in-process tests run the Qt loop of their own helpers and tell Qt of no
-# GL by its own setting: they run on the Qt backend. The programs below take
-# the backend the display gives.
+# They run their nested loops on Qt's (consumer/qt_loop.h).
 step "in-process tests"
 ORVANE_PLATFORM=qt "$bin/library_views_test" || fail "library_views_test"
 step "in-process tests on a display without GL"

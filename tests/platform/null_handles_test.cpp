@@ -4,10 +4,6 @@
 
 #include <GL/gl.h>
 
-#include <QApplication>
-#include <QOpenGLContext>
-#include <QTimer>
-
 #include "platform/fault_injection.h"
 #include "support/modal_watch.h"
 #include "support/posted_quit.h"
@@ -23,7 +19,7 @@ TEST(NullHandles, CallsReportFailureAndDoNothing) {
   HDC dc = form->FDeviceContext;
   HGLRC rc = form->FRenderingContext;
   ASSERT_TRUE(dc && rc);
-  QOpenGLContext* current = QOpenGLContext::currentContext();
+  GlContext* current = CurrentContext();
   ASSERT_NE(current, nullptr);
   EXPECT_EQ(wglGetCurrentContext(), rc);
   PIXELFORMATDESCRIPTOR request{};
@@ -55,11 +51,11 @@ TEST(NullHandles, CallsReportFailureAndDoNothing) {
   for (const Call& c : calls) EXPECT_EQ(c.Result, c.Expected) << c.Name;
   // A failing make-current leaves the form's context current: it stays from
   // construction to destruction.
-  EXPECT_EQ(QOpenGLContext::currentContext(), current);
+  EXPECT_EQ(CurrentContext(), current);
 
   // No context current: swaps and drawing go nowhere.
   wglMakeCurrent(nullptr, nullptr);
-  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_EQ(CurrentContext(), nullptr);
   EXPECT_EQ(wglGetCurrentContext(), nullptr);
   EXPECT_EQ(SwapBuffers(dc), FALSE);
   EXPECT_NO_THROW({
@@ -69,7 +65,7 @@ TEST(NullHandles, CallsReportFailureAndDoNothing) {
     glClear(GL_COLOR_BUFFER_BIT);
   });
   EXPECT_FALSE(form->GetMgla());
-  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_EQ(CurrentContext(), nullptr);
   EXPECT_EQ(wglMakeCurrent(dc, rc), TRUE) << "the form's context is still whole";
   delete form;
   ConsumeQuitMessage();
@@ -89,7 +85,7 @@ TEST(NullHandles, DestroyingAFormAfterAFailedSetUpDoesNothingHarmful) {
   ASSERT_EQ(form->FRenderingContext, nullptr);
   EXPECT_EQ(ReleaseDC(form->GetHandle(), form->FDeviceContext), 1);
   EXPECT_NO_THROW(delete form);
-  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_EQ(CurrentContext(), nullptr);
 }
 
 }  // namespace

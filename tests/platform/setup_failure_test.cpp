@@ -3,13 +3,12 @@
 // runs without a context: frames do nothing and nothing fails.
 #include <gtest/gtest.h>
 
-#include <QOpenGLContext>
 #include <cstdlib>
 
 #include "platform/fault_injection.h"
 #include "support/modal_watch.h"
 #include "support/posted_quit.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 
 namespace {
 
@@ -18,7 +17,9 @@ using orvane::platform::SetupFault;
 
 const std::string kNoVersionCaption = "Orvane, OpenGL ,   F1 - Pomoc";
 
-bool DisplayWithoutGl() { return std::getenv("QT_XCB_GL_INTEGRATION") != nullptr; }
+// Run on a display without GL (tests/platform/CMakeLists.txt): Qt told to use
+// none, or an X server without GLX.
+bool DisplayWithoutGl() { return std::getenv("QT_XCB_GL_INTEGRATION") || std::getenv("ORVANE_XVFB_ARGS"); }
 
 // Frames, property writes and window messages on a form without a current
 // context: none may fail, and none may leave a context current; the window
@@ -34,12 +35,12 @@ void ExerciseWithoutContext(ProbeForm1& form) {
     form.Perform(WM_PAINT, 0, 0);
     EXPECT_EQ(form.Frames, beforeMessages + 2) << "a resize and a paint draw one frame each";
     form.Show();
-    EXPECT_TRUE(Pump(5000, [&] { return WindowOf(form)->isExposed(); })) << "the window shows";
+    EXPECT_TRUE(Pump(5000, [&] { return WindowOf(form)->Exposed(); })) << "the window shows";
     Pump(200, [&] { return form.Frames > frames + 4; });
   });
   EXPECT_GT(form.Frames, frames + 4) << "the shown window draws frames as usual";
   EXPECT_FALSE(form.GetMgla()) << "fog reads off without a context";
-  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_EQ(CurrentContext(), nullptr);
 }
 
 struct FaultCase {
@@ -95,7 +96,7 @@ TEST(SetupFailure, NoneShowsNoMessage) {
   ModalWatch watch;
   ProbeForm1* form = MakeForm<ProbeForm1>();
   EXPECT_TRUE(watch.Boxes.empty());
-  EXPECT_NE(QOpenGLContext::currentContext(), nullptr);
+  EXPECT_NE(CurrentContext(), nullptr);
   // The version stands between the two fixed parts.
   const std::string caption = form->Caption();
   EXPECT_EQ(caption.substr(0, 15), "Orvane, OpenGL ");
@@ -120,12 +121,12 @@ TEST(SetupFailure, ViewCaptionEndsAtTheBlankWithoutAContext) {
   PlainView* view = MakeForm<PlainView>();
   InjectSetupFault(SetupFault::None);
   EXPECT_EQ(view->Caption(), "Orvane, OpenGL ");
-  EXPECT_EQ(WindowOf(*view)->title().toStdString(), "Orvane, OpenGL ");
+  EXPECT_EQ(xclient::Title(XWindowOf(*view)), "Orvane, OpenGL ");
   delete view;
   ConsumeQuitMessage();
 }
 
-// Run with QT_XCB_GL_INTEGRATION=none: the display itself offers no GL surface.
+// The display itself offers no GL surface.
 TEST(DisplayWithoutGl, ShowsAllThreeMessagesInOrderAndRunsWithoutContext) {
   if (!DisplayWithoutGl()) GTEST_SKIP() << "runs on a display without GL";
   ModalWatch watch;

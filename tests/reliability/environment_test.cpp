@@ -1,15 +1,16 @@
-// Faults of the environment and input at its edges, in the real Qt layer on a
-// real X server: degenerate window sizes, pointer fields at the 16-bit edges,
-// keys held and modified, boxes over boxes. (Set-up failures:
-// tests/platform/setup_failure_test.cpp.)
+// Faults of the environment and input at its edges, in the real layer on a
+// real X server: degenerate window sizes, pointer fields at the 16-bit edges
+// (sent as Qt's events, so on Qt alone), keys held and modified, boxes over
+// boxes. (Set-up failures: tests/platform/setup_failure_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <memory>
 
 #include "support/finite.h"
 #include "support/frame_pixels.h"
@@ -37,38 +38,46 @@ protected:
     form = MakeForm<ProbeForm1>();
     window = WindowOf(*form);
     form->Show();
-    window->requestActivate();
-    ASSERT_TRUE(Pump(5000, [&] { return window->isExposed() && window->isActive(); }));
+    ASSERT_TRUE(Pump(5000, [&] { return window->Exposed(); }));
+    id = XWindowOf(*form);
+    ASSERT_TRUE(Activate());
     Pump(100);
   }
   void TearDown() override { Delete(form); }
 
-  // Point (x, y) of the client area on the screen.
-  QPoint Global(int x, int y) const { return window->mapToGlobal(QPoint(x, y)); }
+  bool Activate() {
+    xclient::WmActivate(id);
+    return Pump(5000, [&] { return xclient::FocusedClient() == id; });
+  }
 
   ProbeForm1* form = nullptr;
-  QWindow* window = nullptr;
+  FormWindow* window = nullptr;
+  unsigned long id = 0;
 };
 
 // ---- window sizes
 
 TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
-  for (QSize size : {QSize(0, 300), QSize(300, 0), QSize(0, 0), QSize(1, 1), QSize(1, 2000), QSize(4000, 1)}) {
-    window->resize(size);
+  struct Size {
+    int width, height;
+  };
+  for (Size size : {Size{0, 300}, Size{300, 0}, Size{0, 0}, Size{1, 1}, Size{1, 2000}, Size{4000, 1}}) {
+    // X has no empty windows: the server gets 1 for 0, the form the 0 as sent.
+    xclient::Resize(id, std::max(size.width, 1), std::max(size.height, 1));
     Pump(150);
-    form->Perform(WM_SIZE, 0, MAKELPARAM(WORD(size.width()), WORD(size.height())));  // the size as sent, too
-    EXPECT_TRUE(AllFinite(GetMatrix(GL_PROJECTION_MATRIX))) << size.width() << "x" << size.height();
-    EXPECT_TRUE(AllFinite(GetMatrix(GL_MODELVIEW_MATRIX))) << size.width() << "x" << size.height();
+    form->Perform(WM_SIZE, 0, MAKELPARAM(WORD(size.width), WORD(size.height)));
+    EXPECT_TRUE(AllFinite(GetMatrix(GL_PROJECTION_MATRIX))) << size.width << "x" << size.height;
+    EXPECT_TRUE(AllFinite(GetMatrix(GL_MODELVIEW_MATRIX))) << size.width << "x" << size.height;
   }
-  xclient::WmIconify(window->winId());
-  EXPECT_TRUE(Pump(3000, [&] { return window->windowStates() & Qt::WindowMinimized; }));
+  xclient::WmIconify(id);
+  EXPECT_TRUE(Pump(3000, [&] { return window->State() == WindowState::Minimized; }));
   Pump(100);
   form->Perform(WM_PAINT, 0, 0);
   EXPECT_TRUE(AllFinite(GetMatrix(GL_PROJECTION_MATRIX)));
-  window->showNormal();
-  window->requestActivate();
-  window->resize(400, 300);
-  ASSERT_TRUE(Pump(3000, [&] { return window->isExposed() && form->ClientWidth() == 400 && form->ClientHeight() == 300; }));
+  ShowWindow(form->GetHandle(), SW_RESTORE);
+  Activate();
+  xclient::Resize(id, 400, 300);
+  ASSERT_TRUE(Pump(3000, [&] { return window->Exposed() && form->ClientWidth() == 400 && form->ClientHeight() == 300; }));
   Pump(100);
   const auto p = GetMatrix(GL_PROJECTION_MATRIX);
   EXPECT_FLOAT_EQ(p[0], 3.0f);  // 2 near / (right - left)
@@ -87,7 +96,8 @@ TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
   EXPECT_NEAR(lit.MaxX - lit.MinX, 120, 8);  // radius 1 at distance 10, a third of the half width per unit of tan
 }
 
-// ---- pointer fields at their edges
+// ---- pointer fields at their edges, as Qt's events: no real pointer gets
+// there, and these check the Qt backend's translation of them.
 
 void Mouse(QWindow* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
   QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -101,6 +111,8 @@ void Wheel(QWindow* w, QPoint angle) {
 }
 
 TEST_F(Shown, PointerFieldsAtTheSixteenBitEdges) {
+  if (!OnQt()) GTEST_SKIP() << "Qt's own events";
+  QWindow* window = QtWindowOf(*form);
   const int w = Screen->Width(), h = Screen->Height();
   struct Move {
     QPointF at;
@@ -134,6 +146,8 @@ TEST_F(Shown, PointerFieldsAtTheSixteenBitEdges) {
 }
 
 TEST_F(Shown, WheelDeltasZeroHugeAndSideways) {
+  if (!OnQt()) GTEST_SKIP() << "Qt's own events";
+  QWindow* window = QtWindowOf(*form);
   struct Turn {
     QPoint angle;
     float factor;
@@ -251,11 +265,10 @@ TEST_F(Shown, AKeyHeldForSecondsActsOncePerRepeatAndEndsClean) {
 class Script {
 public:
   explicit Script(std::vector<std::function<bool()>> steps) : FSteps(std::move(steps)) {
-    FTimer.setInterval(20);
-    QObject::connect(&FTimer, &QTimer::timeout, [this] {
+    FTimer = RunningBackend()->CreateTimer([this] {
       while (FNext < FSteps.size() && FSteps[FNext]()) ++FNext;
     });
-    FTimer.start();
+    FTimer->Start(20);
   }
   bool Done() const { return FNext == FSteps.size(); }
   size_t Step() const { return FNext; }
@@ -263,37 +276,38 @@ public:
 private:
   std::vector<std::function<bool()>> FSteps;
   size_t FNext = 0;
-  QTimer FTimer;
+  std::unique_ptr<LoopTimer> FTimer;
 };
 
+// The about boxes on screen.
 int OpenBoxes() {
   int n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++n;
+  for (unsigned long w : xclient::TitledWindows()) n += xclient::Title(w) == "TOrvane";
   return n;
 }
 
 TEST_F(Shown, F1OverTheAboutBoxAndEscInsideItKeepOneBoxAndLoseNothing) {
-  QElapsedTimer clock;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point since;
+  const auto elapsedMs = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count(); };
   int most = 0;
   const bool blendWas = glIsEnabled(GL_BLEND);
   Script script({
       [&] { return xclient::Tap("F1"); },
-      [&] { return OpenBoxes() == 1 && QApplication::activeModalWidget(); },
-      [&] { xclient::Tap("F1"); xclient::Tap("F1"); clock.start(); return true; },
-      [&] { most = std::max(most, OpenBoxes()); return clock.elapsed() > 400; },
+      [&] { return OpenBoxes() == 1; },
+      [&] { xclient::Tap("F1"); xclient::Tap("F1"); since = Clock::now(); return true; },
+      [&] { most = std::max(most, OpenBoxes()); return elapsedMs() > 400; },
       [&] { return xclient::Tap("Escape"); },
       [&] { return OpenBoxes() == 0; },
-      [&] { clock.start(); return true; },
-      [&] { return clock.elapsed() > 300; },
+      [&] { since = Clock::now(); return true; },
+      [&] { return elapsedMs() > 300; },
   });
   ASSERT_TRUE(Pump(10000, [&] { return script.Done(); })) << "stuck at step " << script.Step();
   EXPECT_EQ(most, 1);
   EXPECT_FALSE(Application->Terminated()) << "Esc in the box reached the form";
-  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->Visible());
   // Keys reach the form again.
-  window->requestActivate();
-  Pump(2000, [&] { return window->isActive(); });
+  Activate();
   xclient::Tap("b");
   EXPECT_TRUE(Pump(2000, [&] { return bool(glIsEnabled(GL_BLEND)) != blendWas; }));
 }

@@ -2,11 +2,10 @@
 // frames the program begins before it hears of it must stay harmless.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <fstream>
 
 #include "support/posted_quit.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 #include "support/x_client.h"
 
 namespace {
@@ -19,20 +18,20 @@ long ResidentMiB() {
 
 TEST(LostWindow, FramesDrawnBeforeTheDestroyIsHeardOfStayHarmless) {
   auto* form = MakeForm<ProbeForm1>();
-  QWindow* window = WindowOf(*form);
+  FormWindow* window = WindowOf(*form);
   form->Show();
-  ASSERT_TRUE(Pump(5000, [&] { return window->isExposed(); }));
+  ASSERT_TRUE(Pump(5000, [&] { return window->Exposed(); }));
   Pump(100);
   const long before = ResidentMiB();
 
-  xclient::DestroyWindow(window->winId());
+  xclient::DestroyWindow(XWindowOf(window));
   // No event is handled in between: the program still believes in its window,
   // and Mesa asks the server for the window's size, in vain, on each frame.
   for (int i = 0; i < 5; ++i) form->RenderFrame();
   glFinish();
   EXPECT_LT(ResidentMiB() - before, 100) << "frames into the destroyed window allocated without bound";
 
-  // Qt gives the window up here, so its destroy notice, handled below, is
+  // The window is given up here, so its destroy notice, handled below, is
   // no longer news of the main window.
   delete form;
   ConsumeQuitMessage();

@@ -1,22 +1,28 @@
-// A part of a QImage (a screen grab, say) as a frame of support/frame_pixels.h:
-// RGB rows bottom first, as glReadPixels gives them.
+// A part of a window's picture as the X server holds it (support/x_client.h)
+// as a frame of support/frame_pixels.h: RGB rows bottom first, as
+// glReadPixels gives them.
 #pragma once
 
-#include <QImage>
-#include <QRect>
+#include <cstring>
 
 #include "support/frame_pixels.h"
+#include "support/x_client.h"
 
-inline Frame FrameOf(const QImage& picture, const QRect& area) {
-  Frame f{area.width(), area.height(), {}};
+// The area of a picture, as a picture of its own.
+inline xclient::Image Crop(const xclient::Image& picture, const xclient::Rect& area) {
+  xclient::Image part{area.Width, area.Height, {}};
+  part.Rgb.resize(size_t(area.Width) * area.Height * 3);
+  for (int y = 0; y < area.Height; ++y)
+    std::memcpy(&part.Rgb[size_t(y) * area.Width * 3], &picture.Rgb[(size_t(area.Y + y) * picture.Width + area.X) * 3],
+                size_t(area.Width) * 3);
+  return part;
+}
+
+inline Frame FrameOf(const xclient::Image& picture, const xclient::Rect& area) {
+  Frame f{area.Width, area.Height, {}};
   f.Pixels.resize(size_t(f.Width) * f.Height * 3);
   for (int y = 0; y < f.Height; ++y)
-    for (int x = 0; x < f.Width; ++x) {
-      const QRgb p = picture.pixel(area.x() + x, area.y() + area.height() - 1 - y);
-      unsigned char* out = &f.Pixels[(size_t(y) * f.Width + x) * 3];
-      out[0] = qRed(p);
-      out[1] = qGreen(p);
-      out[2] = qBlue(p);
-    }
+    std::memcpy(&f.Pixels[size_t(y) * f.Width * 3],
+                &picture.Rgb[(size_t(area.Y + area.Height - 1 - y) * picture.Width + area.X) * 3], size_t(f.Width) * 3);
   return f;
 }

@@ -1,15 +1,23 @@
 // Test access to forms, on any backend: the view state of TOrvane, frame
-// counts, forms made as the program makes them, and GL read-back. The Qt
-// pieces (the window behind a form, pumping Qt's events) are in qt_probe.h.
+// counts, forms made as the program makes them, the window behind a form,
+// events handled for a while, and GL read-back. What only the Qt backend has
+// is in qt_probe.h.
 #pragma once
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "demo/Unit1.h"
+#include "platform/backend_choice.h"
+#include "support/native_window.h"
+#include "support/x_client.h"
 
 // The tests name the layer's types and calls as a program does.
 using namespace orvane::platform;
@@ -77,6 +85,34 @@ protected:
 
   Form* form = nullptr;
 };
+
+inline FormWindow* WindowOf(TForm& form) { return FormWindowOf(form.GetHandle()); }
+// The X window behind the form, for support/x_client.h.
+inline unsigned long XWindowOf(TForm& form) { return XWindowOf(WindowOf(form)); }
+
+// Resizes the form's client area to width x height device pixels, as another
+// client may; the form hears of it through its events.
+inline void ResizeClient(TForm& form, int width, int height) {
+  xclient::Resize(XWindowOf(form), width, height);
+  xclient::Sync();
+}
+
+// Whether the layer runs on the Qt backend, for the cases of Qt's own ways.
+inline bool OnQt() { return std::string(RunningBackend()->Name()) == "qt"; }
+
+// The backend's context current on this thread; null when none is.
+inline GlContext* CurrentContext() { return RunningBackend()->CurrentContext(); }
+
+// Handles events for about `ms` milliseconds, or until `done` holds.
+inline bool Pump(int ms, const std::function<bool()>& done = {}) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    RunningBackend()->ProcessEvents();
+    if (done && done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done ? done() : true;
+}
 
 inline std::array<float, 16> GetMatrix(GLenum which) {
   std::array<float, 16> m{};

@@ -120,6 +120,31 @@ unsigned long FindWindow(const std::string& title) {
   return Find(d, DefaultRootWindow(d), title);
 }
 
+namespace {
+
+void CollectTitled(Display* d, Window w, std::vector<unsigned long>& found) {
+  XWindowAttributes a;
+  if (XGetWindowAttributes(d, w, &a) && a.c_class == InputOutput && a.map_state == IsViewable && !a.override_redirect &&
+      !TitleOf(d, w).empty())
+    found.push_back(w);
+  Window root, parent, *children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return;
+  for (unsigned int i = 0; i < n; ++i) CollectTitled(d, children[i], found);
+  if (children) XFree(children);
+}
+
+}  // namespace
+
+std::vector<unsigned long> TitledWindows() {
+  std::vector<unsigned long> found;
+  Display* d = Connection();
+  if (!d) return found;
+  QuietErrors quiet;
+  CollectTitled(d, DefaultRootWindow(d), found);
+  return found;
+}
+
 unsigned long FindAnyWindow(const std::string& title) {
   Display* d = Connection();
   if (!d) return 0;
@@ -170,6 +195,11 @@ bool Viewable(unsigned long window) {
   QuietErrors quiet;
   XWindowAttributes a;
   return XGetWindowAttributes(d, Window(window), &a) && a.map_state == IsViewable;
+}
+
+unsigned long Root() {
+  Display* d = Connection();
+  return d ? DefaultRootWindow(d) : 0;
 }
 
 bool Grab(unsigned long window, Image& image) {

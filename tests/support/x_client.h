@@ -39,6 +39,9 @@ struct Image {
 unsigned long FindWindow(const std::string& title);
 // The top-level window of that WM_CLASS class; 0 when there is none.
 unsigned long FindWindowOfClass(const std::string& windowClass);
+// Every viewable window with a title that is not override-redirect (a
+// window manager's own, a menu), in stacking order.
+std::vector<unsigned long> TitledWindows();
 // The window titled Title whether mapped or not (iconified, withdrawn).
 unsigned long FindAnyWindow(const std::string& title);
 // Waits up to ms for FindWindow to find it; 0 when it did not.
@@ -46,6 +49,8 @@ unsigned long WaitForWindow(const std::string& title, int ms);
 // Whether the window exists, and whether it is mapped.
 bool Exists(unsigned long window);
 bool Viewable(unsigned long window);
+// The root window: Grab of it is the screen as shown.
+unsigned long Root();
 // The window's contents; false when it cannot be read.
 bool Grab(unsigned long window, Image& image);
 // The window's client origin on the screen, and its size; 0 when it is gone.

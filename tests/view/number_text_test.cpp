@@ -34,6 +34,8 @@ void ExpectNumberTexts() {
 using NumberText = FormTest<ProbeForm1>;
 
 TEST_F(NumberText, PointUnderACommaLocaleInTheCaptions) {
+  // The user's locale, as a program takes it (not every backend does so itself).
+  std::setlocale(LC_ALL, "");
   ASSERT_STREQ(std::localeconv()->decimal_point, ",")
       << "no comma locale in force (LC_NUMERIC " << std::setlocale(LC_NUMERIC, nullptr) << ")";
   ExpectNumberTexts();

@@ -36,20 +36,17 @@ class Projection : public testing::Test {
 protected:
   void SetUp() override {
     form = MakeForm<ProbeForm1>();
-    window = WindowOf(*form);
   }
   void TearDown() override { delete form; }
 
   // Resizes the client area to `width` x `height` device pixels and waits for
   // the window's own resize handling to run.
   bool ResizeClient(int width, int height) {
-    const double ratio = window->devicePixelRatio();
-    window->resize(int(std::lround(width / ratio)), int(std::lround(height / ratio)));
+    ::ResizeClient(*form, width, height);
     return Pump(3000, [&] { return Viewport() == std::array<int, 4>{0, 0, width, height}; });
   }
 
   ProbeForm1* form = nullptr;
-  QWindow* window = nullptr;
 };
 
 TEST_F(Projection, FrustumAndViewportFollowTheClientArea) {
@@ -77,14 +74,16 @@ TEST_F(Projection, FrustumAndViewportFollowTheClientArea) {
 
 // X has no empty windows: Qt gives the window the asked-for empty size at
 // once and the server's 1 pixel later, so the projection is applied in between.
+// Only Qt has such a moment.
 TEST_F(Projection, AnEmptyClientAreaLeavesTheIdentity) {
+  if (!OnQt()) GTEST_SKIP() << "X windows are never empty";
   struct Case {
     int width, height;
   };
   for (const Case& c : {Case{400, 0}, Case{0, 400}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     ASSERT_TRUE(ResizeClient(600, 300));
-    window->resize(c.width, c.height);
+    QtWindowOf(*form)->resize(c.width, c.height);
     ASSERT_EQ(form->ClientWidth(), c.width);
     ASSERT_EQ(form->ClientHeight(), c.height);
     form->ApplyProjection();

@@ -2,7 +2,6 @@
 // other view's context, and the other takes its own back when it draws.
 #include <gtest/gtest.h>
 
-#include <QOpenGLContext>
 #include <array>
 
 #include "platform/fault_injection.h"

@@ -81,7 +81,7 @@ public:
 
   void RenderFrame() override {
     ProbeForm1::RenderFrame();
-    if (!WindowOf(*this)->isExposed()) return;
+    if (!QtWindowOf(*this)->isExposed()) return;
     ++FramesShown;
     if (!Wanted()) return;
     FWhen = nullptr;
@@ -98,7 +98,7 @@ protected:
 
 private:
   QSize Client() const { return {ClientWidth(), ClientHeight()}; }
-  bool Wanted() { return FWhen && WindowOf(*this)->isExposed() && FWhen(Client()); }
+  bool Wanted() { return FWhen && QtWindowOf(*this)->isExposed() && FWhen(Client()); }
 
   std::function<bool(QSize)> FWhen;
 };
@@ -108,7 +108,7 @@ protected:
   void SetUp() override {
     ASSERT_EQ(QGuiApplication::platformName(), "wayland");
     form = MakeForm<PicturedForm>();
-    w = WindowOf(*form);
+    w = QtWindowOf(*form);
     form->SetKolorTla(kBackground);
   }
   void TearDown() override { delete form; }
@@ -218,7 +218,7 @@ TEST_F(WaylandView, TwoViewsEachDrawWithTheirOwnContext) {
   PicturedForm* second = MakeForm<PicturedForm>();
   QOpenGLContext* secondContext = QOpenGLContext::currentContext();
   ASSERT_NE(secondContext, nullptr);
-  ASSERT_EQ(secondContext->surface(), WindowOf(*second));
+  ASSERT_EQ(secondContext->surface(), QtWindowOf(*second));
 
   form->Show();
   Pump(500);

@@ -15,7 +15,7 @@
 #include <orvane/view/Orvane.h>
 
 #include "glx_calls.h"
-#include "support/posted_quit.h"
+#include "qt_loop.h"
 #include "support/x_client.h"
 
 using namespace orvane::platform;
