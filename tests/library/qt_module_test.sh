@@ -38,7 +38,7 @@ echo "not a shared object" >"$work/text"
 cases=(
   "|: cannot open shared object file: No such file or directory"
   "$work/text|: .*(invalid ELF header|file too short)"
-  "$(dirname "$library")/liborvane.so|has no orvane_qt_backend\(\)"
+  "$(ldd "$library" | awk '/libz\.so/ {print $3}')|has no orvane_qt_backend\(\)"
 )
 for case in "${cases[@]}"; do
   file=${case%%|*} said=${case#*|}
