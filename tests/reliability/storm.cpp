@@ -14,10 +14,11 @@
 // the same switches and window size (the first takes a third of the time, the
 // others the same number of actions), and the heap in use, measured at that
 // size before and after the last pass, does not grow (resident size and its
-// slope are reported); and Esc ends the loop. (The first pass does grow: the
-// GL driver compiles and caches code for each new combination of switches.
-// The second one may still meet a few new ones, since input coalesces
-// differently on a loaded machine; the third meets none.)
+// slope are reported; the GL driver's large blocks are set apart and their
+// number judged, see driver_blocks.h); and Esc ends the loop. (The first pass
+// does grow: the GL driver compiles and caches code for each new combination
+// of switches. The second one may still meet a few new ones, since input
+// coalesces differently on a loaded machine; the third meets none.)
 //
 //   reliability_storm [--seconds N | --minutes N] [--seed N] [--only KIND]
 //
@@ -36,6 +37,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "driver_blocks.h"
 #include "platform/backend.h"
 #include "platform/timer.h"
 #include "support/finite.h"
@@ -140,19 +142,27 @@ public:
                 "in it\n", first, last, first_passes * 60, slope * 60);
     std::printf("storm: resident at the start's switches and size: %ld kB before the last pass, %ld kB after it (%+ld kB)\n",
                 FReplayRss, FEndRss, FEndRss - FReplayRss);
-    const long growth = FEndHeap - FReplayHeap;
-    std::printf("storm: heap in use there: %ld kB before the last pass, %ld kB after it (%+ld kB)\n", FReplayHeap, FEndHeap,
-                growth);
+    const long growth = (FEndHeap - FEndDriver.Kb) - (FReplayHeap - FReplayDriver.Kb);
+    std::printf("storm: heap in use there: %ld kB before the last pass, %ld kB after it (%+ld kB); the GL driver's large "
+                "blocks in it: %d of %ld kB, %d of %ld kB; the rest %+ld kB\n",
+                FReplayHeap, FEndHeap, FEndHeap - FReplayHeap, FReplayDriver.Count, FReplayDriver.Kb, FEndDriver.Count,
+                FEndDriver.Kb, growth);
     std::printf("storm: camera at the end: R=%g Phi=%g Theta=%g X=%g Y=%g\n", F.FR, F.FPhi, F.FTheta, F.FX, F.FY);
     if (FEscAt.time_since_epoch().count() == 0) Fail("the storm did not reach its end");
     // The last pass meets nothing new, so it needs no more memory. Judged on the
     // heap in use: the resident size also moves with the driver's compiled
     // code, which it evicts and compiles again once a long run has met more
     // combinations than it keeps, and with the window's buffers; it is reported.
+    // The driver's large blocks are left out of the heap: which earlier window
+    // sizes it still holds buffers for differs from pass to pass. Their number
+    // is judged instead, with room for a buffer or two more.
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("storm: memory not judged: AddressSanitizer holds freed memory back in its quarantine\n");
 #else
     if (growth > 4096) Fail("the heap in use grew by %ld kB over the last pass", growth);
+    if (FEndDriver.Count > FReplayDriver.Count + kDriverBlocksSlack)
+      Fail("the GL driver holds %d large blocks after the last pass, %d before it", FEndDriver.Count,
+           FReplayDriver.Count);
 #endif
     return FFailures;
   }
@@ -400,14 +410,16 @@ private:
       if (FPass == kPasses) {
         FReplayRss = rss;
         FReplayHeap = HeapInUseKb();
+        FReplayDriver = driver_blocks::Blocks();
         FReplayAt = Seconds(FStart);
       }
       FRandom.seed(FSeed);
       FBoxRandom.seed(FSeed);
       FPassStart = Clock::now();
       FPassStartDrawn = FDrawn;
-      std::printf("storm: %4.0f s: pass %d replays the first from the start's switches, resident %ld kB\n",
-                  Seconds(FStart), FPass, rss);
+      std::printf("storm: %4.0f s: pass %d replays the first from the start's switches, resident %ld kB, heap in use "
+                  "%ld kB (the GL driver's large blocks %ld kB)\n",
+                  Seconds(FStart), FPass, rss, HeapInUseKb(), driver_blocks::Blocks().Kb);
     });
   }
 
@@ -452,6 +464,7 @@ private:
       Then([this] {
         FEndRss = SettledRss();
         FEndHeap = HeapInUseKb();
+        FEndDriver = driver_blocks::Blocks();
       });
       return;
     }
@@ -522,6 +535,8 @@ private:
   bool FExposePending = false;
   int FBaseWidth = 0, FBaseHeight = 0;
   long FReplayRss = 0, FEndRss = -1, FReplayHeap = 0, FEndHeap = 0;
+  driver_blocks::Live FReplayDriver, FEndDriver;
+  static constexpr int kDriverBlocksSlack = 2;
   double FReplayAt = 0;
   int FExposeFrames = 0;
   uint64_t FExposeSwaps = 0;
