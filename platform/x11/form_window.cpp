@@ -242,6 +242,7 @@ void X11FormWindow::Show(int Command) {
     FState = target;
     FRequested = target;
     FRequestedAt = Clock::now();
+    CheckStateAfterRequest();
   }
   XFlush(x.Dpy);
 }
@@ -298,6 +299,19 @@ void X11FormWindow::ReadState() {
                          : reported == WindowState::Maximized ? SC_MAXIMIZE
                                                               : SC_RESTORE;
   Deliver(WM_SYSCOMMAND, command, 0);
+}
+
+// A window manager may never show what was asked (or show it and change it
+// again within the wait) and then tell nothing more: without another look
+// the state would stay the one asked for.
+void X11FormWindow::CheckStateAfterRequest() {
+  if (!FStateCheck)
+    FStateCheck = FBackend.CreateTimer([this] {
+      FStateCheck->Stop();
+      if (FId && !FGone) ReadState();
+    });
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(FRequestedAt + kRequestPatience - Clock::now());
+  FStateCheck->Start(unsigned(std::max<long long>(left.count(), 0)) + 1);
 }
 
 void X11FormWindow::Resized(int Width, int Height) {

@@ -59,6 +59,8 @@ private:
   // The state the window manager reports; a change this program did not ask
   // for is its system command.
   void ReadState();
+  // Reads the state again once the wait for the one asked for is over.
+  void CheckStateAfterRequest();
   void Resized(int Width, int Height);
   void TranslateKey(const XKeyEvent& Event);
   void TranslateButton(const XButtonEvent& Event);
@@ -89,6 +91,7 @@ private:
   // A state this program asked for and the window manager has not yet shown.
   std::optional<WindowState> FRequested;
   Clock::time_point FRequestedAt;
+  std::unique_ptr<LoopTimer> FStateCheck;
   FrameExtentsRequest FExtents;
   std::optional<FrameExtents> FPlacedFrame;
   bool FFrameFitted = false;

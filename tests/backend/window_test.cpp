@@ -105,6 +105,20 @@ TEST(Window, HidesShowsAndPaintsAgainWithoutAWindowManager) {
   EXPECT_TRUE(Pump(2000, [&] { return t->Events.Count(WM_PAINT) > before; }));
 }
 
+// Nothing maximises a window without a window manager: the state asked for
+// holds while it may still come, then the window's own state is told.
+TEST(Window, AStateNoWindowManagerShowsIsGivenUpAfterTheWait) {
+  auto t = MakeWindow();
+  t->Window->Show(SW_SHOWMAXIMIZED);
+  EXPECT_EQ(t->Window->State(), WindowState::Maximized) << "asked for";
+  Pump(500);
+  EXPECT_EQ(t->Window->State(), WindowState::Maximized) << "still on its way";
+  ASSERT_TRUE(Pump(2000, [&] { return t->Window->State() == WindowState::Normal; }));
+  std::vector<WPARAM> commands;
+  for (const Message& m : t->Events.Only({WM_SYSCOMMAND})) commands.push_back(m.W);
+  EXPECT_EQ(commands, std::vector<WPARAM>{SC_RESTORE});
+}
+
 TEST(Window, ScreenToClientAndTheScreen) {
   auto t = MakeWindow({{200, 150, 300, 200, ""}});
   const xclient::Rect client = xclient::ClientRect(t->Xid);
