@@ -225,7 +225,9 @@ void X11FormWindow::Show(int Command) {
     FShown = FEverShown = true;
     XMapWindow(x.Dpy, FId);
   } else {
-    if (FState == WindowState::Minimized && target != WindowState::Minimized) XMapWindow(x.Dpy, FId);
+    // Unmapped while shown is iconified, whatever was last heard: mapping it
+    // again is the request to restore it.
+    if ((FState == WindowState::Minimized || !FMapped) && target != WindowState::Minimized) XMapWindow(x.Dpy, FId);
     switch (target) {
       case WindowState::Minimized:
         if (FState != WindowState::Minimized) XIconifyWindow(x.Dpy, FId, x.Screen);
