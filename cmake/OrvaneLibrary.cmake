@@ -24,11 +24,12 @@ target_include_directories(orvane PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}
 # relative to itself. Its major number is the library's soname's: a library
 # never loads a module of another major version (nor, by the entry's check, of
 # another version at all). It exports its entry alone and carries its own copy
-# of the one portable piece it calls, the key rules, rather than making
-# liborvane export them.
+# of the portable pieces it calls, the key rules and the end on a lost display,
+# rather than making liborvane export them.
 set(ORVANE_QT_MODULE_DIR orvane)
 set(ORVANE_QT_MODULE_NAME liborvane-qt.so.${PROJECT_VERSION_MAJOR})
-add_library(orvane_qt MODULE ${PROJECT_SOURCE_DIR}/platform/key_rules.cpp)
+add_library(orvane_qt MODULE ${PROJECT_SOURCE_DIR}/platform/display_loss_end.cpp
+  ${PROJECT_SOURCE_DIR}/platform/key_rules.cpp)
 set_target_properties(orvane_qt PROPERTIES PREFIX "" OUTPUT_NAME liborvane-qt SUFFIX .so.${PROJECT_VERSION_MAJOR}
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${ORVANE_QT_MODULE_DIR}
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)

@@ -5,13 +5,10 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <poll.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "../display_loss_end.h"
 #include "module_bridge.h"
 
 // From <X11/Xlib.h>, whose macros clash with the layer's names.
@@ -38,6 +36,10 @@ struct orvane::platform::WindowLossWatch::Watched {
 
 namespace {
 
+using orvane::platform::CatchFatalSignals;
+using orvane::platform::EndWith;
+using orvane::platform::HungUp;
+using orvane::platform::ReleaseFatalSignals;
 using Watched = orvane::platform::WindowLossWatch::Watched;
 
 // Read by the signal handlers: lock-free values and lines formatted in advance.
@@ -59,8 +61,6 @@ QtMessageHandler gWrappedHandler = nullptr;
 // SIGPIPE: a write to the server's socket after the server has gone, before
 // Xlib or xcb see the error themselves.
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGABRT, SIGPIPE};
-struct sigaction gPreviousActions[std::size(kFatalSignals)];
-bool gSignalsCaught = false;
 
 // An unmap is judged this long after it arrives: the window manager iconifies
 // by unmapping too, and re-parenting a mapped window unmaps it for a moment.
@@ -70,42 +70,15 @@ constexpr int kUnmapSettleMs = 150;
 // break a moment before ours hangs up.
 constexpr int kHangUpLagMs = 200;
 
-// Async-signal-safe. Once Qt's connection is known, its state answers at
-// once; before, a crash waits up to kHangUpLagMs for our own connection to
-// hang up.
-bool HungUp(int fd, int waitMs) {
-  if (fd < 0) return false;
-  pollfd hangUp{fd, POLLRDHUP, 0};
-  int ready;
-  do ready = poll(&hangUp, 1, waitMs);
-  while (ready < 0 && errno == EINTR);
-  return ready > 0 && (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR));
-}
-
 // A write to the server's socket that fails (SIGPIPE, a crash on a missing
 // reply) may come before xcb marks its connection broken; the socket's hang-up
-// tells at once.
+// tells at once. Async-signal-safe. Once Qt's connection is known, its state
+// answers at once; before, a crash waits up to kHangUpLagMs for our own
+// connection to hang up.
 bool DisplayLost(bool crashed) {
   if (xcb_connection_t* connection = gConnection.load())
     return xcb_connection_has_error(connection) || HungUp(xcb_get_file_descriptor(connection), 0);
   return HungUp(gSentinelFd.load(), crashed ? kHangUpLagMs : 0);
-}
-
-// Async-signal-safe: one write, then _exit. A second thread that gets here
-// waits for the first to end the process.
-[[noreturn]] void EndWith(const char* line) {
-  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
-  if (ending.test_and_set())
-    for (;;) pause();
-  size_t left = std::strlen(line);
-  while (left > 0) {
-    const ssize_t written = write(STDERR_FILENO, line, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    line += written;
-    left -= size_t(written);
-  }
-  _exit(1);
 }
 
 // Qt's own messages on a broken connection ("The X11 connection broke", from
@@ -132,39 +105,9 @@ void WrapMessageHandler() {
 // Neither Qt's set-up of its connection nor Mesa checks every reply, and a
 // reply that never comes is a null pointer: crashes in QXcbBasicConnection,
 // in QXcbScreen and, under window creation, in glXQueryExtensionsString (a
-// QueryExtension). A crash once the display is lost is the lost display; any
-// other goes on to the action that was there before.
-void OnFatalSignal(int signal, siginfo_t* info, void*) {
+// QueryExtension). A crash once the display is lost is the lost display.
+void EndOnLostDisplay(int) {
   if (DisplayLost(true)) EndWith(gLostLine);
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    if (kFatalSignals[i] == signal) {
-      // Another pipe's end: what the program had for it before (ignored, or the end).
-      if (signal == SIGPIPE && gPreviousActions[i].sa_handler == SIG_IGN) return;
-      sigaction(signal, &gPreviousActions[i], nullptr);
-    }
-  // A fault repeats when the handler returns; a sent signal, or a broken pipe,
-  // must be raised again.
-  if (info->si_code <= 0 || signal == SIGPIPE) raise(signal);
-}
-
-void CatchFatalSignals() {
-  struct sigaction action {};
-  action.sa_sigaction = OnFatalSignal;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &action, &gPreviousActions[i]);
-  gSignalsCaught = true;
-}
-
-void ReleaseFatalSignals() {
-  if (!gSignalsCaught) return;
-  gSignalsCaught = false;
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    struct sigaction current {};
-    sigaction(kFatalSignals[i], nullptr, &current);
-    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnFatalSignal)
-      sigaction(kFatalSignals[i], &gPreviousActions[i], nullptr);
-  }
 }
 
 xcb_window_t WindowId(QWindow* window) { return window && window->handle() ? xcb_window_t(window->winId()) : 0; }
@@ -305,7 +248,7 @@ void PrepareX11Watch() {
   }
   FormatLines(display);
   gSentinelFd.store(xcb_get_file_descriptor(gSentinel));
-  CatchFatalSignals();
+  CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
   gPreviousXlibHandler = XSetIOErrorHandler(OnXlibIOError);
   gXlibHandlerSet = true;
   WrapMessageHandler();
@@ -322,7 +265,7 @@ void WatchX11() {
   if (!gSentinel) FormatLines(std::getenv("DISPLAY"));
   gConnection.store(connection);
   CloseSentinel();
-  if (!gSignalsCaught) CatchFatalSignals();
+  CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
   WrapMessageHandler();
   gFilter = new EventFilter;
   QCoreApplication::instance()->installNativeEventFilter(gFilter);

@@ -1,17 +1,14 @@
 #include "connection.h"
 
 #include <X11/Xatom.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iterator>
 
+#include "../display_loss_end.h"
 #include "../qt/xlib_geometry_guard.h"
 
 namespace orvane::platform::x11 {
@@ -25,35 +22,6 @@ char gDestroyedLine[256];
 std::atomic<int> gFd{-1};
 std::atomic<bool> gOpening{false};
 
-// Async-signal-safe: one write, then _exit. A second thread that gets here
-// (Mesa's) waits for the first to end the process.
-[[noreturn]] void EndWith(const char* line) {
-  static std::atomic_flag ending = ATOMIC_FLAG_INIT;
-  if (ending.test_and_set())
-    for (;;) pause();
-  size_t left = std::strlen(line);
-  while (left > 0) {
-    const ssize_t written = write(STDERR_FILENO, line, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    line += written;
-    left -= size_t(written);
-  }
-  _exit(1);
-}
-
-// Async-signal-safe. A dying server closes its end of the socket: the hang-up
-// shows at once, or, in a crash on a reply that never came, within moments.
-bool HungUp(int waitMs) {
-  const int fd = gFd.load();
-  if (fd < 0) return false;
-  pollfd hangUp{fd, POLLRDHUP, 0};
-  int ready;
-  do ready = poll(&hangUp, 1, waitMs);
-  while (ready < 0 && errno == EINTR);
-  return ready > 0 && (hangUp.revents & (POLLRDHUP | POLLHUP | POLLERR));
-}
-
 int OnIOError(Display*) { EndWith(gLostLine); }
 
 // Requests on windows another client destroyed (a box, a window the program
@@ -62,45 +30,13 @@ int OnIOError(Display*) { EndWith(gLostLine); }
 int OnError(Display*, XErrorEvent*) { return 0; }
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
-struct sigaction gPreviousActions[std::size(kFatalSignals)];
-bool gSignalsCaught = false;
 
 // Mesa's GLX does not check every reply, and a reply that never comes is a
 // null pointer; a write to the server's socket after it has gone is SIGPIPE.
-// Either, once the display is lost, is the lost display; anything else goes
-// on to the action that was there before.
-void OnFatalSignal(int signal, siginfo_t* info, void*) {
+// Either, once the display is lost, is the lost display.
+void EndOnLostDisplay(int signal) {
   if (gOpening.load() && signal == SIGPIPE) EndWith(gCannotOpenLine);
-  if (HungUp(signal == SIGPIPE ? 0 : 200)) EndWith(gLostLine);
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    if (kFatalSignals[i] == signal) {
-      if (signal == SIGPIPE && gPreviousActions[i].sa_handler == SIG_IGN) return;
-      sigaction(signal, &gPreviousActions[i], nullptr);
-    }
-  // A fault repeats when the handler returns; a sent signal, or a broken
-  // pipe, must be raised again.
-  if (info->si_code <= 0 || signal == SIGPIPE) raise(signal);
-}
-
-void CatchFatalSignals() {
-  if (gSignalsCaught) return;
-  struct sigaction action {};
-  action.sa_sigaction = OnFatalSignal;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) sigaction(kFatalSignals[i], &action, &gPreviousActions[i]);
-  gSignalsCaught = true;
-}
-
-void ReleaseFatalSignals() {
-  if (!gSignalsCaught) return;
-  gSignalsCaught = false;
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    struct sigaction current {};
-    sigaction(kFatalSignals[i], nullptr, &current);
-    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == OnFatalSignal)
-      sigaction(kFatalSignals[i], &gPreviousActions[i], nullptr);
-  }
+  if (HungUp(gFd.load(), signal == SIGPIPE ? 0 : 200)) EndWith(gLostLine);
 }
 
 // The window a WINDOW property of `Of` names, or 0.
@@ -133,7 +69,7 @@ void Connection::Open() {
   std::snprintf(gLostLine, sizeof gLostLine, "%s: lost the connection to display \"%s\"\n", name, display);
   std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n", name);
 
-  CatchFatalSignals();
+  CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
   XSetIOErrorHandler(OnIOError);
   XSetErrorHandler(OnError);
   gOpening.store(true);
@@ -201,6 +137,21 @@ bool Connection::WindowManagerSupports(Atom What) const {
   }
   if (data) XFree(data);
   return found;
+}
+
+bool Connection::Iconic(Window Of) const {
+  constexpr long kIconicState = 3;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool iconic = false;
+  if (XGetWindowProperty(Dpy, Of, A.WmState, 0, 2, False, A.WmState, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == A.WmState && format == 32 && count >= 1)
+    iconic = reinterpret_cast<const long*>(data)[0] == kIconicState;
+  if (data) XFree(data);
+  return iconic;
 }
 
 void EndWithDestroyedWindow() { EndWith(gDestroyedLine); }

@@ -52,6 +52,8 @@ struct Connection {
   Window RunningWindowManager() const;
   // Whether a running window manager lists `What` in _NET_SUPPORTED.
   bool WindowManagerSupports(Atom What) const;
+  // Whether the window manager has iconified `Of` (its WM_STATE).
+  bool Iconic(Window Of) const;
 };
 
 // The program's name as its lines start with it.

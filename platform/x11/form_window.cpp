@@ -265,7 +265,7 @@ void X11FormWindow::ReadState() {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool vert = false, horz = false, hidden = false, iconic = false;
+  bool vert = false, horz = false, hidden = false;
   if (XGetWindowProperty(x.Dpy, FId, x.A.NetWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
           Success &&
       type == XA_ATOM && format == 32) {
@@ -277,13 +277,7 @@ void X11FormWindow::ReadState() {
     }
   }
   if (data) XFree(data);
-  data = nullptr;
-  constexpr long kIconicState = 3;
-  if (XGetWindowProperty(x.Dpy, FId, x.A.WmState, 0, 2, False, x.A.WmState, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == x.A.WmState && format == 32 && count >= 1)
-    iconic = reinterpret_cast<const long*>(data)[0] == kIconicState;
-  if (data) XFree(data);
+  const bool iconic = x.Iconic(FId);
 
   const WindowState reported = hidden || iconic ? WindowState::Minimized
                                : vert && horz   ? WindowState::Maximized

@@ -187,18 +187,7 @@ void MessageBoxWindow::CheckUnmapped() {
   const Connection& x = FBackend.X;
   XWindowAttributes attributes{};
   const bool known = XGetWindowAttributes(x.Dpy, FId, &attributes);
-  bool iconic = false;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  constexpr long kIconicState = 3;
-  if (XGetWindowProperty(x.Dpy, FId, x.A.WmState, 0, 2, False, x.A.WmState, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == x.A.WmState && format == 32 && count >= 1)
-    iconic = reinterpret_cast<const long*>(data)[0] == kIconicState;
-  if (data) XFree(data);
-  if (!known || (attributes.map_state == IsUnmapped && !iconic)) Answer(FEscapeResult);
+  if (!known || (attributes.map_state == IsUnmapped && !x.Iconic(FId))) Answer(FEscapeResult);
 }
 
 void MessageBoxWindow::Handle(XEvent& Event) {
