@@ -139,19 +139,23 @@ bool Connection::WindowManagerSupports(Atom What) const {
   return found;
 }
 
-bool Connection::Iconic(Window Of) const {
-  constexpr long kIconicState = 3;
+std::optional<long> Connection::WmStateOf(Window Of) const {
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool iconic = false;
+  std::optional<long> state;
   if (XGetWindowProperty(Dpy, Of, A.WmState, 0, 2, False, A.WmState, &type, &format, &count, &after, &data) ==
           Success &&
       type == A.WmState && format == 32 && count >= 1)
-    iconic = reinterpret_cast<const long*>(data)[0] == kIconicState;
+    state = reinterpret_cast<const long*>(data)[0];
   if (data) XFree(data);
-  return iconic;
+  return state;
+}
+
+bool Connection::Iconic(Window Of) const {
+  constexpr long kIconicState = 3;
+  return WmStateOf(Of) == kIconicState;
 }
 
 void EndWithDestroyedWindow() { EndWith(gDestroyedLine); }

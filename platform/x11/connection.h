@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <string>
 
 namespace orvane::platform::x11 {
@@ -52,6 +53,8 @@ struct Connection {
   Window RunningWindowManager() const;
   // Whether a running window manager lists `What` in _NET_SUPPORTED.
   bool WindowManagerSupports(Atom What) const;
+  // The window manager's WM_STATE of `Of`; none before it manages the window.
+  std::optional<long> WmStateOf(Window Of) const;
   // Whether the window manager has iconified `Of` (its WM_STATE).
   bool Iconic(Window Of) const;
 };

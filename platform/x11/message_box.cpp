@@ -23,6 +23,9 @@ using namespace std::chrono_literals;
 // An unmap is judged this long after it arrives: the window manager iconifies
 // by unmapping too, and sets the iconic state a moment later.
 constexpr auto kUnmapSettle = 150ms;
+// How long a map request may take before it is made again, while the box is
+// neither mapped nor managed.
+constexpr auto kMapPatience = 500ms;
 
 std::vector<MessageBoxWindow::Button> ButtonsOf(UINT type) {
   switch (type & 0x0F) {
@@ -70,11 +73,22 @@ MessageBoxWindow::MessageBoxWindow(DisplayBackend& Backend, X11FormWindow* Owner
     FBackend.Loop.Stop(FUnmapCheck);
     CheckUnmapped();
   };
+  // A window manager that was still starting may have missed the map request
+  // (seen under openbox started with the program): neither mapped nor
+  // managed by now, the box asks again.
+  FMapCheck.Tick = [this] {
+    if (FMapped || FAnswer || FGone || FBackend.X.WmStateOf(FId)) {
+      FBackend.Loop.Stop(FMapCheck);
+      return;
+    }
+    XMapRaised(FBackend.X.Dpy, FId);
+  };
 }
 
 MessageBoxWindow::~MessageBoxWindow() {
   EventLoop& loop = FBackend.Loop;
   loop.Stop(FUnmapCheck);
+  loop.Stop(FMapCheck);
   if (!FId) return;
   Display* dpy = FBackend.X.Dpy;
   loop.Remove(FId);
@@ -147,6 +161,7 @@ int MessageBoxWindow::Run() {
     ~Unmodal() { Loop.PopModal(); }
   } unmodal{loop};
   XMapRaised(FBackend.X.Dpy, FId);
+  loop.Start(FMapCheck, kMapPatience);
   loop.RunUntil([this] { return FAnswer.has_value(); });
   return FAnswer.value_or(FEscapeResult);
 }

@@ -84,6 +84,7 @@ private:
   XftDraw* FDraw = nullptr;
   GC FGc = nullptr;
   TimerSlot FUnmapCheck;
+  TimerSlot FMapCheck;
 };
 
 }  // namespace orvane::platform::x11
