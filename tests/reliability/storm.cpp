@@ -138,6 +138,8 @@ public:
                 run, FSeed, FActions, FKeys, FDrags, FFlicks, FWheels, FResizes, FMaximize, FIconify, FAbout);
     std::printf("storm: frames %d, swaps %llu, expose checks %ld, slowest answer %.0f ms\n", F.Frames,
                 (unsigned long long)Swaps(), FExposeChecks, FSlowestExpose * 1000);
+    std::printf("storm: presses kept back from the window manager (pointer not over the window) %ld, desktop "
+                "switches undone %ld\n", FPressesKeptBack, FDesktopsUndone);
     std::printf("storm: resident %ld kB at start, %ld kB at end; slope %.1f kB/min before the last pass, %.1f kB/min "
                 "in it\n", first, last, first_passes * 60, slope * 60);
     std::printf("storm: resident at the start's switches and size: %ld kB before the last pass, %ld kB after it (%+ld kB)\n",
@@ -265,6 +267,7 @@ private:
 
   void Plan() {
     ++FActions;
+    BackToWindowsDesktop();
     // A box left open too long is closed: the storm goes on around it.
     if (const unsigned long box = OpenBox()) {
       if (Seconds(FBoxSince) > 0.4) {
@@ -288,6 +291,8 @@ private:
         {"iconify", 82}, {"about", 84}, {"expose", 88}};
     for (auto& [name, first] : kinds)
       if (name == FOnly) pick = first;
+    for (auto& [name, first] : kinds)
+      if (pick >= first) FKind = name;
     if (pick < 30) {
       Key();
     } else if (pick < 48) {
@@ -358,7 +363,7 @@ private:
     static const int kButtons[] = {1, 1, 1, 3, 3, 2, 8, 9};
     const int button = flick ? 1 : kButtons[Rand(0, 7)];
     MoveTo(InWindow());
-    Then([button] { xclient::Button(button, true); });
+    Then([this, button] { Press(button); });
     const int moves = Rand(1, 12);
     for (int i = 0; i < moves; ++i) {
       // Some steps leave the window: negative and far positions on the way.
@@ -370,9 +375,9 @@ private:
         MoveTo({FPointer.X + Rand(-60, 60), FPointer.Y + Rand(-60, 60)});
       });
     }
-    if (Chance(0.1)) Then([button] { xclient::Button(button == 1 ? 3 : 1, true); });  // the other button too
-    Then([button] { xclient::Button(button, false); });
-    if (Chance(0.1)) Then([button] { xclient::Button(button == 1 ? 3 : 1, false); });
+    if (Chance(0.1)) Then([this, button] { Press(button == 1 ? 3 : 1); });  // the other button too
+    Then([this, button] { Release(button); });
+    if (Chance(0.1)) Then([this, button] { Release(button == 1 ? 3 : 1); });
   }
 
   void Wheel() {
@@ -381,9 +386,51 @@ private:
     const int button = Rand(0, 9) < 8 ? Rand(4, 5) : Rand(6, 7);
     const int clicks = Rand(1, 10);
     for (int i = 0; i < clicks; ++i) {
-      xclient::Button(button, true);
+      if (!Press(button)) break;
       xclient::Button(button, false);
     }
+  }
+
+  // A press reaches the window (or the about box) only where the pointer is
+  // over it, or while it holds the pointer from an earlier press; anywhere
+  // else the window manager would take it: a wheel turn on the desktop switches
+  // desktops, a click there opens a menu that takes the keyboard. (The
+  // window is not always where the storm last saw it: the window manager
+  // moves, sizes, iconifies it in its own time.) Such a press is kept back.
+  bool Press(int button) {
+    const auto over = [this] {
+      if (xclient::PointerOver(FXid)) return true;
+      const unsigned long box = OpenBox();
+      return box && xclient::PointerOver(box);
+    };
+    if (!FHeld.empty() || over()) {
+      xclient::Button(button, true);
+      if (button != 4 && button != 5 && button != 6 && button != 7) FHeld.insert(button);
+      return true;
+    }
+    if (FPressesKeptBack++ < 3) {
+      const xclient::Rect at = xclient::ClientRect(FXid);
+      std::printf("storm: %.2f s: a press at (%d, %d) kept back: the window is at %d,%d %dx%d on the server\n",
+                  Seconds(FStart), FPointer.X, FPointer.Y, at.X, at.Y, at.Width, at.Height);
+    }
+    return false;
+  }
+
+  void Release(int button) {
+    xclient::Button(button, false);
+    FHeld.erase(button);
+  }
+
+  // Should the window manager show another desktop than the window's after
+  // all (a binding the storm did not foresee), it is told to go back: the
+  // storm is about the window, and a pager would do the same.
+  void BackToWindowsDesktop() {
+    const long shown = xclient::CurrentDesktop(), own = xclient::DesktopOf(FXid);
+    if (shown < 0 || own < 0 || shown == own) return;
+    if (FDesktopsUndone++ < 5)
+      std::printf("storm: %.2f s: the window manager shows desktop %ld, the window is on %ld (the last action a %s at "
+                  "(%d, %d)): back to it\n", Seconds(FStart), shown, own, FKind.c_str(), FPointer.X, FPointer.Y);
+    xclient::WmGoToDesktop(own);
   }
 
   void Expose() {
@@ -425,7 +472,7 @@ private:
 
   // The switches and the window size of the start, nothing held.
   void ResetScene() {
-    for (int b : {1, 2, 3, 8, 9}) xclient::Button(b, false);
+    for (int b : {1, 2, 3, 8, 9}) Release(b);
     for (GLenum c : {GL_LIGHT0, GL_LIGHT5, GL_LIGHT6, GL_LIGHT7, GL_POINT_SMOOTH, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH})
       glDisable(c);
     F.SetNieruchomyPokoj(false);
@@ -468,12 +515,13 @@ private:
       });
       return;
     }
-    for (int b : {1, 2, 3, 8, 9}) xclient::Button(b, false);
+    for (int b : {1, 2, 3, 8, 9}) Release(b);
     if (const unsigned long box = OpenBox()) {
       CloseBox(box);
       Wait(100);
       return;
     }
+    BackToWindowsDesktop();
     if (Minimized() || !Active()) {
       FWindow->Show(SW_SHOWNORMAL);
       xclient::WmActivate(FXid);
@@ -485,6 +533,7 @@ private:
       const unsigned long focus = xclient::FocusedClient();
       Fail("the window did not come back for the final Esc (state %d, visible %d, focus on '%s')",
            int(FWindow->State()), int(FWindow->Visible()), focus ? xclient::Title(focus).c_str() : "no window");
+      std::fprintf(stderr, "storm: the server has: %s\n", xclient::Describe(FXid).c_str());
       xclient::Focus(FXid);
     }
     FEscAt = Clock::now();
@@ -517,6 +566,7 @@ private:
   FormWindow* FWindow;
   unsigned long FXid = 0;  // the X window behind it
   Point FPointer;
+  std::set<int> FHeld;  // buttons the storm holds down
   double FSeconds;
   unsigned FSeed = 0;
   std::mt19937 FRandom, FBoxRandom;
@@ -544,6 +594,8 @@ private:
   long FExposeChecks = 0, FActions = 0, FKeys = 0, FDrags = 0, FFlicks = 0, FWheels = 0, FResizes = 0,
        FMaximize = 0, FIconify = 0, FAbout = 0;
   int FFailures = 0, FCameraFailures = 0, FEndTries = 0;
+  long FPressesKeptBack = 0, FDesktopsUndone = 0;
+  std::string FKind;  // of the action drawn last
 
 public:
   void SetSeed(unsigned seed) { FSeed = seed; }

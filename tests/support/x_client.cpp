@@ -300,22 +300,49 @@ Rect ClientRect(unsigned long window) {
   return {x, y, a.width, a.height};
 }
 
+namespace {
+
+// The window's outermost ancestor below the root (the window manager's frame),
+// or the window itself; 0 when it is gone.
+Window Outermost(Display* d, Window w) {
+  for (;;) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || !parent) return w;
+    w = parent;
+  }
+}
+
+}  // namespace
+
 Rect FrameRect(unsigned long window) {
   Display* d = Connection();
   if (!d) return {};
   QuietErrors quiet;
-  Window w = Window(window);
-  for (;;) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return {};
-    if (children) XFree(children);
-    if (parent == root) break;
-    w = parent;
-  }
+  const Window w = Outermost(d, Window(window));
   XWindowAttributes a{};
-  if (!XGetWindowAttributes(d, w, &a)) return {};
+  if (!w || !XGetWindowAttributes(d, w, &a)) return {};
   return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+bool PointerOver(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return false;
+  QuietErrors quiet;
+  const Window root = DefaultRootWindow(d);
+  Window rootReturn = 0, top = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(d, root, &rootReturn, &top, &rootX, &rootY, &x, &y, &mask)) return false;
+  XWindowAttributes a{};
+  if (!top || top != Outermost(d, Window(window)) || !XGetWindowAttributes(d, Window(window), &a) ||
+      a.map_state != IsViewable)
+    return false;
+  Window child = 0;
+  XTranslateCoordinates(d, root, Window(window), rootX, rootY, &x, &y, &child);
+  return x >= 0 && y >= 0 && x < a.width && y < a.height;
 }
 
 std::string Title(unsigned long window) {
@@ -382,6 +409,78 @@ unsigned PixelAt(unsigned long window, int x, int y) {
   return unsigned(pixel & 0xFFFFFF);
 }
 
+namespace {
+
+// The 32-bit values of a property; empty when it is not there.
+std::vector<long> Longs(Display* d, Window w, const char* property, Atom type = AnyPropertyType) {
+  Atom actual;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, type, &actual, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32)
+    values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data) XFree(data);
+  return values;
+}
+
+std::string Joined(const std::vector<long>& values) {
+  std::string s;
+  for (long v : values) s += (s.empty() ? "" : ",") + std::to_string(v);
+  return s.empty() ? "none" : s;
+}
+
+}  // namespace
+
+std::string Describe(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return "no display";
+  QuietErrors quiet;
+  const Window w = Window(window), root = DefaultRootWindow(d);
+  auto mapState = [d](Window of) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, of, &a)) return std::string("gone");
+    return std::string(a.map_state == IsViewable ? "viewable" : a.map_state == IsUnmapped ? "unmapped" : "unviewable");
+  };
+  const Window frame = Outermost(d, w) ? Outermost(d, w) : w;
+  std::string s = "window " + mapState(w) + ", frame " + mapState(frame);
+  s += "; WM_STATE " + Joined(Longs(d, w, "WM_STATE"));
+  std::string states;
+  for (const std::string& name : AtomNames(window, "_NET_WM_STATE")) states += " " + (name.rfind("_NET_WM_STATE_", 0) == 0 ? name.substr(14) : name);
+  s += "; _NET_WM_STATE" + (states.empty() ? std::string(" none") : states);
+  s += "; desktop " + Joined(Longs(d, w, "_NET_WM_DESKTOP")) + " of current " +
+       Joined(Longs(d, root, "_NET_CURRENT_DESKTOP"));
+  s += "; showing desktop " + Joined(Longs(d, root, "_NET_SHOWING_DESKTOP"));
+  s += "; user time " + Joined(Longs(d, w, "_NET_WM_USER_TIME"));
+  XWMHints* hints = XGetWMHints(d, w);
+  s += std::string("; input hint ") +
+       (hints && (hints->flags & InputHint) ? (hints->input ? "true" : "false") : "unset");
+  if (hints) XFree(hints);
+  const std::vector<long> active = Longs(d, root, "_NET_ACTIVE_WINDOW");
+  s += "; active " + (active.empty() || !active[0] ? std::string("none") : "'" + TitleOf(d, Window(active[0])) + "'");
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  s += "; focus " + (focus > PointerRoot ? "'" + TitleOf(d, focus) + "'" : std::to_string(focus));
+  s += "; keyboard ";
+  s += KeyboardGrabbedElsewhere() ? "grabbed elsewhere" : "free";
+  const int pointer = XGrabPointer(d, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (pointer == GrabSuccess) XUngrabPointer(d, CurrentTime);
+  s += pointer == AlreadyGrabbed ? ", pointer grabbed elsewhere" : ", pointer free";
+  char keys[32];
+  XQueryKeymap(d, keys);
+  std::string down;
+  for (int code = 8; code < 256; ++code)
+    if (keys[code / 8] & (1 << (code % 8))) {
+      const char* name = XKeysymToString(XkbKeycodeToKeysym(d, KeyCode(code), 0, 0));
+      down += " " + std::string(name ? name : std::to_string(code));
+    }
+  s += "; keys down" + (down.empty() ? std::string(" none") : down);
+  return s;
+}
+
 // ---- the window manager
 
 void SendToOwner(unsigned long window, const std::string& type) {
@@ -406,6 +505,23 @@ void WmIconify(unsigned long window) { SendToRoot(window, "WM_CHANGE_STATE", Ico
 
 // As a pager (source 2): openbox grants it whatever the focus rules say.
 void WmActivate(unsigned long window) { SendToRoot(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime); }
+
+long CurrentDesktop() {
+  Display* d = Connection();
+  if (!d) return -1;
+  const std::vector<long> values = Longs(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP");
+  return values.empty() ? -1 : values[0];
+}
+
+long DesktopOf(unsigned long window) {
+  Display* d = Connection();
+  if (!d) return -1;
+  QuietErrors quiet;
+  const std::vector<long> values = Longs(d, Window(window), "_NET_WM_DESKTOP");
+  return values.empty() ? -1 : values[0];
+}
+
+void WmGoToDesktop(long desktop) { SendToRoot(DefaultRootWindow(Connection()), "_NET_CURRENT_DESKTOP", desktop, CurrentTime); }
 
 // ---- real input
 

@@ -82,6 +82,10 @@ Rect ClientRect(unsigned long window);
 // frame, or the window itself without one.
 Rect FrameRect(unsigned long window);
 std::string Title(unsigned long window);
+// Whether a press where the pointer is now lands in the window's own area:
+// the window is viewable, its frame is the top one there and the pointer is
+// inside it, not on the frame, another window or the desktop.
+bool PointerOver(unsigned long window);
 // The names of the atoms in an ATOM property.
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
 unsigned long TransientFor(unsigned long window);
@@ -90,6 +94,10 @@ unsigned long FocusedClient();
 int Depth(unsigned long window);
 // The pixel at (x, y) as the server has it, 0xRRGGBB; all ones when unreadable.
 unsigned PixelAt(unsigned long window, int x, int y);
+
+// What the server and the window manager hold about a top-level window, on
+// one line: for a report when it is not where a test expects it.
+std::string Describe(unsigned long window);
 
 // A ClientMessage of that type, without data, to the client that created
 // the window (no event mask: the server hands it to that client alone).
@@ -104,6 +112,11 @@ void RequestClose(unsigned long window);
 void WmMaximize(unsigned long window, bool on);
 void WmIconify(unsigned long window);
 void WmActivate(unsigned long window);
+// The desktop the window manager shows (_NET_CURRENT_DESKTOP), the one the
+// window is on (_NET_WM_DESKTOP); -1 when not told. A switch a pager asks for.
+long CurrentDesktop();
+long DesktopOf(unsigned long window);
+void WmGoToDesktop(long desktop);
 // The close a pager asks for (_NET_CLOSE_WINDOW).
 void WmClose(unsigned long window);
 // Pings as a window manager does (_NET_WM_PING): whether the answer came to
