@@ -8,7 +8,7 @@
 # (platform/backend_module.cpp). The in-tree tests, which reach the layer's
 # private parts, the Qt backend's and the fault seam, link orvane_testing, a
 # static library of all the objects, the Qt backend's included.
-set(orvane_parts orvane_view orvane_portable orvane_backend_x11 orvane_qt_interposers)
+set(orvane_parts orvane_view orvane_portable orvane_backend_x11 orvane_interposers)
 set_target_properties(${orvane_parts} orvane_backend_qt PROPERTIES POSITION_INDEPENDENT_CODE ON
   CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
@@ -48,7 +48,7 @@ if(ORVANE_TESTS)
   target_link_libraries(orvane_testing PUBLIC OpenGL::GL OpenGL::GLU ${orvane_parts} orvane_backend_qt)
   # The Qt backend's entry, which nothing names but a weak reference, and the
   # libxcb and Xlib interposers (qt/xcb_reader_guard.cpp,
-  # qt/xlib_geometry_guard.cpp, qt/xlib_io_error_guard.cpp), which work only
+  # xlib_geometry_guard.cpp, qt/xlib_io_error_guard.cpp), which work only
   # from the dynamic symbol table, where a program does not put its own
   # functions unless told to.
   target_link_options(orvane_testing INTERFACE LINKER:--undefined=orvane_qt_backend

@@ -6,11 +6,7 @@
 
 namespace orvane::platform {
 
-void ShowMessage(const String& Msg) {
-  const String caption = Application->Title();
-  HearMessageBox(Msg, caption, MB_OK);
-  TheBackend().MessageBox(nullptr, Msg, caption, MB_OK);
-}
+void ShowMessage(const String& Msg) { MessageBoxA(nullptr, Msg.c_str(), Application->Title().c_str(), MB_OK); }
 
 int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {
   const std::string text = Text ? Text : "", caption = Caption ? Caption : "Error";

@@ -14,7 +14,8 @@
 //   x11_watch.h/.cpp         a lost display, a window destroyed by another client
 //   module_entry.cpp         the module's entry (module_bridge.h)
 // and, in liborvane itself, the interposers the watch sets through the bridge:
-//   xcb_reader_guard.h/.cpp, xlib_geometry_guard.h/.cpp, xlib_io_error_guard.h/.cpp
+//   xcb_reader_guard.h/.cpp, xlib_io_error_guard.h/.cpp, and ../xlib_geometry_guard.h/.cpp,
+//   which the X11 backend sets too
 #pragma once
 
 #include "../backend.h"

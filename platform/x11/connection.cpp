@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <iterator>
 
 #include "../display_loss_end.h"
-#include "../qt/xlib_geometry_guard.h"
+#include "../xlib_geometry_guard.h"
 
 namespace orvane::platform::x11 {
 
@@ -37,21 +38,6 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
 void EndOnLostDisplay(int signal) {
   if (gOpening.load() && signal == SIGPIPE) EndWith(gCannotOpenLine);
   if (HungUp(gFd.load(), signal == SIGPIPE ? 0 : 200)) EndWith(gLostLine);
-}
-
-// The window a WINDOW property of `Of` names, or 0.
-Window NamedWindow(Display* dpy, Window of, Atom property) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window named = 0;
-  if (XGetWindowProperty(dpy, of, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_WINDOW && format == 32 && count == 1)
-    named = Window(reinterpret_cast<unsigned long*>(data)[0]);
-  if (data) XFree(data);
-  return named;
 }
 
 }  // namespace
@@ -118,39 +104,41 @@ void Connection::Close() {
 }
 
 Window Connection::RunningWindowManager() const {
-  const Window check = NamedWindow(Dpy, Root, A.NetSupportingWmCheck);
-  return check && NamedWindow(Dpy, check, A.NetSupportingWmCheck) == check ? check : 0;
+  // The window a WINDOW property names, or 0.
+  const auto named = [this](Window Of) {
+    const std::vector<long> ids = Property32(Of, A.NetSupportingWmCheck, XA_WINDOW, 1);
+    return ids.size() == 1 ? Window(ids[0]) : Window(0);
+  };
+  const Window check = named(Root);
+  return check && named(check) == check ? check : 0;
+}
+
+std::vector<long> Connection::Property32(Window Of, Atom Property, Atom Type, long MaxItems) const {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> items;
+  // Xlib hands 32-bit items over as longs.
+  if (XGetWindowProperty(Dpy, Of, Property, 0, MaxItems, False, Type, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == Type && format == 32 && data) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    items.assign(values, values + count);
+  }
+  if (data) XFree(data);
+  return items;
 }
 
 bool Connection::WindowManagerSupports(Atom What) const {
   if (!RunningWindowManager()) return false;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(Dpy, Root, A.NetSupported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == What;
-  }
-  if (data) XFree(data);
-  return found;
+  const std::vector<long> atoms = Property32(Root, A.NetSupported, XA_ATOM, 4096);
+  return std::find(atoms.begin(), atoms.end(), long(What)) != atoms.end();
 }
 
 std::optional<long> Connection::WmStateOf(Window Of) const {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<long> state;
-  if (XGetWindowProperty(Dpy, Of, A.WmState, 0, 2, False, A.WmState, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == A.WmState && format == 32 && count >= 1)
-    state = reinterpret_cast<const long*>(data)[0];
-  if (data) XFree(data);
-  return state;
+  const std::vector<long> state = Property32(Of, A.WmState, A.WmState, 2);
+  return state.empty() ? std::nullopt : std::optional<long>(state[0]);
 }
 
 bool Connection::Iconic(Window Of) const {

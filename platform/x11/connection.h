@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane::platform::x11 {
 
@@ -53,6 +54,9 @@ struct Connection {
   Window RunningWindowManager() const;
   // Whether a running window manager lists `What` in _NET_SUPPORTED.
   bool WindowManagerSupports(Atom What) const;
+  // A property of 32-bit items (CARDINAL, ATOM, WINDOW...) of that type, at
+  // most MaxItems of them; empty when it is not there or of another type.
+  std::vector<long> Property32(Window Of, Atom Property, Atom Type, long MaxItems) const;
   // The window manager's WM_STATE of `Of`; none before it manages the window.
   std::optional<long> WmStateOf(Window Of) const;
   // Whether the window manager has iconified `Of` (its WM_STATE).

@@ -261,22 +261,12 @@ void X11FormWindow::Post(std::function<void()> Call) { FBackend.Loop.Post(this, 
 
 void X11FormWindow::ReadState() {
   const Connection& x = FBackend.X;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
   bool vert = false, horz = false, hidden = false;
-  if (XGetWindowProperty(x.Dpy, FId, x.A.NetWmState, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count; ++i) {
-      vert |= atoms[i] == x.A.NetWmStateMaximizedVert;
-      horz |= atoms[i] == x.A.NetWmStateMaximizedHorz;
-      hidden |= atoms[i] == x.A.NetWmStateHidden;
-    }
+  for (const long atom : x.Property32(FId, x.A.NetWmState, XA_ATOM, 64)) {
+    vert |= Atom(atom) == x.A.NetWmStateMaximizedVert;
+    horz |= Atom(atom) == x.A.NetWmStateMaximizedHorz;
+    hidden |= Atom(atom) == x.A.NetWmStateHidden;
   }
-  if (data) XFree(data);
   const bool iconic = x.Iconic(FId);
 
   const WindowState reported = hidden || iconic ? WindowState::Minimized

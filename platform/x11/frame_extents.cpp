@@ -18,19 +18,9 @@ constexpr auto kAnswerWait = 50ms;
 }  // namespace
 
 std::optional<FrameExtents> FrameExtentsOf(const Connection& X, Window Id) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  std::optional<FrameExtents> extents;
-  if (XGetWindowProperty(X.Dpy, Id, X.A.NetFrameExtents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) == Success &&
-      type == XA_CARDINAL && format == 32 && count == 4) {
-    const auto* v = reinterpret_cast<const long*>(data);
-    extents = FrameExtents{int(v[0]), int(v[1]), int(v[2]), int(v[3])};  // left, right, top, bottom
-  }
-  if (data) XFree(data);
-  return extents;
+  const std::vector<long> v = X.Property32(Id, X.A.NetFrameExtents, XA_CARDINAL, 4);
+  if (v.size() != 4) return std::nullopt;
+  return FrameExtents{int(v[0]), int(v[1]), int(v[2]), int(v[3])};  // left, right, top, bottom
 }
 
 void FrameExtentsRequest::Send(const Connection& X, Window Id) {

@@ -4,7 +4,7 @@
 // destroyed the window, stack garbage (buffers of any size, gigabytes of
 // them, written past their end) or, were it zero, a buffer of no size that it
 // still writes into. A frame the program begins before it hears of the
-// destroy is unavoidable; with the guard set on Qt's display, a failed query
+// destroy is unavoidable; with the guard set on the backend's display, a failed query
 // there reports a drawable of 1x1 at (0, 0), still as a failure, so that such
 // a frame draws into nothing, harmlessly.
 #pragma once
