@@ -94,12 +94,8 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
       Toggle(GL_LIGHT0 + (Key - '0'));
     } else {
       switch (Key) {
-        case VK_OEM_PLUS:
-          SetNatezenieSwiatlaOtoczenia(float(double(GetNatezenieSwiatlaOtoczenia()) + 0.01));
-          break;
-        case VK_OEM_MINUS:
-          SetNatezenieSwiatlaOtoczenia(float(double(GetNatezenieSwiatlaOtoczenia()) - 0.01));
-          break;
+        case VK_OEM_PLUS: SetNatezenieSwiatlaOtoczenia(float(double(GetNatezenieSwiatlaOtoczenia()) + 0.01)); break;
+        case VK_OEM_MINUS: SetNatezenieSwiatlaOtoczenia(float(double(GetNatezenieSwiatlaOtoczenia()) - 0.01)); break;
         case 'A':
           if (glIsEnabled(GL_POINT_SMOOTH)) {
             glDisable(GL_POINT_SMOOTH);

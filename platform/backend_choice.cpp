@@ -40,8 +40,8 @@ Backend& Choose() {
     const std::string_view name = forced;
     if (name == "x11") return X11Backend();
     if (name == "qt") return QtBackendOrEnd();
-    std::fprintf(stderr, "%s: ORVANE_PLATFORM=\"%s\" names no backend; use x11 or qt\n",
-                 program_invocation_short_name, forced);
+    std::fprintf(stderr, "%s: ORVANE_PLATFORM=\"%s\" names no backend; use x11 or qt\n", program_invocation_short_name,
+                 forced);
     std::fflush(stderr);
     std::_Exit(1);
   }

@@ -12,8 +12,8 @@
 
 #include "qt/module_bridge.h"
 #include "qt/xcb_reader_guard.h"
-#include "xlib_geometry_guard.h"
 #include "qt/xlib_io_error_guard.h"
+#include "xlib_geometry_guard.h"
 
 // Defined where the backend's objects are part of the program; null in the
 // shared library.

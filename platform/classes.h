@@ -41,7 +41,10 @@ enum TShiftFlag { ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble };
 class TShiftState {
 public:
   constexpr TShiftState() = default;
-  constexpr TShiftState& operator<<(TShiftFlag f) { FBits |= 1u << f; return *this; }
+  constexpr TShiftState& operator<<(TShiftFlag f) {
+    FBits |= 1u << f;
+    return *this;
+  }
   constexpr bool Contains(TShiftFlag f) const { return (FBits >> f) & 1u; }
   constexpr bool Empty() const { return FBits == 0; }
   constexpr bool operator==(const TShiftState&) const = default;

@@ -89,8 +89,7 @@ void TForm::RaiseEvents(TMessage& Message) {
     case WM_SIZE:
       if (OnResize) OnResize(this);
       return;
-    default:
-      break;
+    default: break;
   }
   const ButtonMessage button = ButtonOf(Message.Msg);
   if (!button.IsButton) return;

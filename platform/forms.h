@@ -229,8 +229,7 @@ void TApplication::CreateForm(T*& Reference) {
   T* form = new T(this);
   Reference = form;
   AddForm(form);
-  if constexpr (requires { T::Resource; })
-    form->ApplyResource(T::Resource);
+  if constexpr (requires { T::Resource; }) form->ApplyResource(T::Resource);
   try {
     static_cast<TForm*>(form)->Construct();
   } catch (...) {

@@ -184,8 +184,7 @@ WORD VirtualKeyOf(const PhysicalKey& Key) {
   if (Key.Keypad || IsKeypadKeysym(given) || IsKeypadKeysym(Key.Level1)) return KeypadKey(given);
   // The digit row by position: Shift and layouts such as AZERTY put other
   // symbols on it, its codes stay the digits.
-  if (Key.Code >= kDigitRowFirst && Key.Code <= kDigitRowLast)
-    return WORD('0' + (Key.Code - kDigitRowFirst + 1) % 10);
+  if (Key.Code >= kDigitRowFirst && Key.Code <= kDigitRowLast) return WORD('0' + (Key.Code - kDigitRowFirst + 1) % 10);
   if (const WORD vk = CommandKey(first)) return vk;
   for (Keysym s : {first, second})
     if (const WORD vk = CharacterKey(s)) return vk;

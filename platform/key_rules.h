@@ -12,11 +12,11 @@ namespace orvane::platform {
 // A physical key as the X keyboard model describes it. Keysyms are X keysyms;
 // 0 stands for unknown.
 struct PhysicalKey {
-  std::uint32_t Code = 0;     // X key code (Linux evdev code + 8)
-  std::uint32_t Level1 = 0;   // keysym on the key's first shift level, in the active layout
-  std::uint32_t Level2 = 0;   // keysym on its second (Shift) level
-  std::uint32_t Produced = 0; // keysym the key gave under the event's modifiers (Num Lock decides the keypad)
-  bool Keypad = false;        // a key of the numeric keypad
+  std::uint32_t Code = 0;      // X key code (Linux evdev code + 8)
+  std::uint32_t Level1 = 0;    // keysym on the key's first shift level, in the active layout
+  std::uint32_t Level2 = 0;    // keysym on its second (Shift) level
+  std::uint32_t Produced = 0;  // keysym the key gave under the event's modifiers (Num Lock decides the keypad)
+  bool Keypad = false;         // a key of the numeric keypad
 };
 
 // Letters give their capital whatever Caps Lock and Shift say (a letter of

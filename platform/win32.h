@@ -142,19 +142,19 @@ constexpr WORD VK_DIVIDE = 0x6F;
 constexpr WORD VK_F1 = 0x70;
 constexpr WORD VK_NUMLOCK = 0x90;
 constexpr WORD VK_SCROLL = 0x91;
-constexpr WORD VK_OEM_1 = 0xBA;      // ;:
-constexpr WORD VK_OEM_PLUS = 0xBB;   // =+
-constexpr WORD VK_OEM_COMMA = 0xBC;  // ,<
-constexpr WORD VK_OEM_MINUS = 0xBD;  // -_
-constexpr WORD VK_OEM_PERIOD = 0xBE; // .>
-constexpr WORD VK_OEM_2 = 0xBF;      // /?
-constexpr WORD VK_OEM_3 = 0xC0;      // `~
-constexpr WORD VK_OEM_4 = 0xDB;      // [{
-constexpr WORD VK_OEM_5 = 0xDC;      // \|
-constexpr WORD VK_OEM_6 = 0xDD;      // ]}
-constexpr WORD VK_OEM_7 = 0xDE;      // '"
-constexpr WORD VK_OEM_8 = 0xDF;      // a key that varies by layout
-constexpr WORD VK_OEM_102 = 0xE2;    // the extra key of 102-key keyboards
+constexpr WORD VK_OEM_1 = 0xBA;       // ;:
+constexpr WORD VK_OEM_PLUS = 0xBB;    // =+
+constexpr WORD VK_OEM_COMMA = 0xBC;   // ,<
+constexpr WORD VK_OEM_MINUS = 0xBD;   // -_
+constexpr WORD VK_OEM_PERIOD = 0xBE;  // .>
+constexpr WORD VK_OEM_2 = 0xBF;       // /?
+constexpr WORD VK_OEM_3 = 0xC0;       // `~
+constexpr WORD VK_OEM_4 = 0xDB;       // [{
+constexpr WORD VK_OEM_5 = 0xDC;       // \|
+constexpr WORD VK_OEM_6 = 0xDD;       // ]}
+constexpr WORD VK_OEM_7 = 0xDE;       // '"
+constexpr WORD VK_OEM_8 = 0xDF;       // a key that varies by layout
+constexpr WORD VK_OEM_102 = 0xE2;     // the extra key of 102-key keyboards
 
 // Show states.
 constexpr int SW_HIDE = 0;

@@ -31,10 +31,9 @@ void GuardGeometryQueriesOn(_XDisplay* Display) { gGuarded.store(Display); }
 
 }  // namespace orvane::platform
 
-extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* display, Drawable drawable,
-                                                                     Window* root, int* x, int* y,
-                                                                     unsigned* width, unsigned* height,
-                                                                     unsigned* border, unsigned* depth) {
+extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* display, Drawable drawable, Window* root,
+                                                                      int* x, int* y, unsigned* width, unsigned* height,
+                                                                      unsigned* border, unsigned* depth) {
   static const GetGeometry real = RealGetGeometry();
   const Status status = real(display, drawable, root, x, y, width, height, border, depth);
   if (!status && display && display == gGuarded.load()) {

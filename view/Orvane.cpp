@@ -414,8 +414,8 @@ void TOrvane::ShowAbout() {
   MakeContextCurrent();
   const String text = "Orvane " + std::to_string(ORVANE_VERSION_MAJOR) + "." + std::to_string(ORVANE_VERSION_MINOR) +
                       "\n\n"
-                      "OpenGL, wersja " + TextOf(glGetString(GL_VERSION)) + "\n" +
-                      "GLU, wersja " + TextOf(gluGetString(GLU_VERSION));
+                      "OpenGL, wersja " +
+                      TextOf(glGetString(GL_VERSION)) + "\n" + "GLU, wersja " + TextOf(gluGetString(GLU_VERSION));
   MessageBoxA(GetHandle(), text.c_str(), "TOrvane", MB_ICONINFORMATION);
 }
 

@@ -49,7 +49,7 @@ protected:
   }
 
   void DrawScene() override {
-    const GLfloat lampPosition[4] = {2.0f, 4.0f, 3.0f, 1.0f};   // a point above the front right
+    const GLfloat lampPosition[4] = {2.0f, 4.0f, 3.0f, 1.0f};     // a point above the front right
     const GLfloat fillDirection[4] = {-1.0f, 0.5f, -1.0f, 0.0f};  // from the back left
     glLightfv(GL_LIGHT0, GL_POSITION, lampPosition);
     glLightfv(GL_LIGHT1, GL_POSITION, fillDirection);

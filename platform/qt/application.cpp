@@ -40,9 +40,9 @@ std::string StartFailure() {
   const char* display = set("DISPLAY");
   const char* wayland = set("WAYLAND_DISPLAY");
   // Wayland alone: named as the one platform, or the only display there is.
-  const bool waylandOnly = platform ? QByteArray(platform).toLower().startsWith("wayland") &&
-                                          !std::strchr(platform, ';')
-                                    : wayland && !display;
+  const bool waylandOnly = platform
+                               ? QByteArray(platform).toLower().startsWith("wayland") && !std::strchr(platform, ';')
+                               : wayland && !display;
   if (waylandOnly)
     return wayland ? "cannot connect to the Wayland display \"" + std::string(wayland) + "\""
                    : "no Wayland display: WAYLAND_DISPLAY is not set";
@@ -70,9 +70,7 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
 // OpenGL and message boxes beside it: X11 and Wayland. The others abort (linuxfb
 // without a framebuffer device), show nothing anywhere (offscreen, minimal,
 // vnc without a viewer) or cannot put a message box beside a GL window (eglfs).
-bool DesktopPlatform(const QString& name) {
-  return name == "xcb" || name == "wayland" || name.startsWith("wayland-");
-}
+bool DesktopPlatform(const QString& name) { return name == "xcb" || name == "wayland" || name.startsWith("wayland-"); }
 
 // Qt's device pixel ratio, from QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and
 // the platform, scales the stored window: at 0 or NaN it is an invisible 1 x 1
@@ -160,7 +158,8 @@ void QtBackend::Quit(int ExitCode) { QCoreApplication::exit(ExitCode); }
 // Queued on the application, where CancelQuit finds it.
 void QtBackend::PostQuit(int ExitCode) {
   if (QCoreApplication* app = QCoreApplication::instance())
-    QMetaObject::invokeMethod(app, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [ExitCode] { QCoreApplication::exit(ExitCode); }, Qt::QueuedConnection);
 }
 
 // Qt keeps a quit asked for outside a loop until its next QApplication::exec,

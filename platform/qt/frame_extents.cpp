@@ -99,8 +99,8 @@ std::optional<QMargins> FrameExtentsRequest::Await() const {
   for (;;) {
     // Qt's own thread reads the connection's events, so the answer is looked
     // for in the property itself.
-    auto reply = Own(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, FWindow, FExtentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    auto reply =
+        Own(xcb_get_property_reply(c, xcb_get_property(c, 0, FWindow, FExtentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
         xcb_get_property_value_length(reply.get()) == 16) {
       const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));

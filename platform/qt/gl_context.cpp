@@ -1,9 +1,9 @@
 // Pixel formats and rendering contexts on QOpenGLContext.
+#include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/qpa/qplatformintegration.h>
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QVariant>
-#include <QtGui/private/qguiapplication_p.h>
-#include <QtGui/qpa/qplatformintegration.h>
 
 #include "form_window.h"
 #include "qt_backend.h"

@@ -1,11 +1,11 @@
 #include "keys.h"
 
-#include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
-#include <QPointer>
 #include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
+#include <QAbstractNativeEventFilter>
+#include <QGuiApplication>
+#include <QPointer>
 
 #include <memory>
 

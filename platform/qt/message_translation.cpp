@@ -77,9 +77,7 @@ bool QtFormWindow::Translate(QEvent* Event) {
       Send(WM_SIZE, kind, MAKELPARAM(WORD(ClientWidth()), WORD(ClientHeight())));
       return true;
     }
-    case QEvent::Move:
-      FitOuterFrame();
-      return false;
+    case QEvent::Move: FitOuterFrame(); return false;
     case QEvent::Expose:
       FitOuterFrame();
       if (isExposed()) {
@@ -126,7 +124,8 @@ bool QtFormWindow::Translate(QEvent* Event) {
     case QEvent::MouseButtonDblClick: {
       const auto* mouse = static_cast<QMouseEvent*>(Event);
       gHeld = ModifiersOf(mouse->modifiers());
-      const LPARAM position = MAKELPARAM(Field16(mouse->position().x() * ratio), Field16(mouse->position().y() * ratio));
+      const LPARAM position =
+          MAKELPARAM(Field16(mouse->position().x() * ratio), Field16(mouse->position().y() * ratio));
       const WPARAM flags = MouseFlags(mouse->buttons(), mouse->modifiers());
       if (Event->type() == QEvent::MouseMove) {
         Send(WM_MOUSEMOVE, flags, position);
@@ -134,8 +133,7 @@ bool QtFormWindow::Translate(QEvent* Event) {
       }
       // Qt reports the second press of a double click as a press followed by a
       // double click; the double click alone stands for it.
-      if (Event->type() == QEvent::MouseButtonPress && (mouse->flags() & Qt::MouseEventCreatedDoubleClick))
-        return true;
+      if (Event->type() == QEvent::MouseButtonPress && (mouse->flags() & Qt::MouseEventCreatedDoubleClick)) return true;
       if (const UINT msg = ButtonMessage(Event->type(), mouse->button())) Send(msg, flags, position);
       return true;
     }
@@ -152,8 +150,7 @@ bool QtFormWindow::Translate(QEvent* Event) {
       Send(msg, flags, MAKELPARAM(Field16(screen.x()), Field16(screen.y())));
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -1,11 +1,11 @@
 #include "x11_watch.h"
 
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <atomic>
@@ -161,8 +161,7 @@ public:
         if (unmap->event == unmap->window) Unmapped(unmap->window);
         return false;
       }
-      default:
-        return false;
+      default: return false;
     }
   }
 

@@ -42,8 +42,7 @@ bool Guard(xcb_connection_t* connection, const xcb_generic_event_t* event) {
         if (void (*onDestroyed)() = gOnDestroyed.load()) onDestroyed();
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

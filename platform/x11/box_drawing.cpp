@@ -146,8 +146,8 @@ void MessageBoxWindow::Draw() {
     const bool focused = int(i) == FFocused;
     const int border = focused ? 2 : 1;
     XftDrawRect(FDraw, focused ? &focus : &edge, b.X, b.Y, unsigned(b.Width), unsigned(b.Height));
-    XftDrawRect(FDraw, int(i) == FPressed ? &down : &rest, b.X + border, b.Y + border,
-                unsigned(b.Width - 2 * border), unsigned(b.Height - 2 * border));
+    XftDrawRect(FDraw, int(i) == FPressed ? &down : &rest, b.X + border, b.Y + border, unsigned(b.Width - 2 * border),
+                unsigned(b.Height - 2 * border));
     if (FFont.Text) {
       const int labelX = b.X + (b.Width - FFont.Width(b.Label)) / 2;
       const int labelY = b.Y + (b.Height - FFont.LineHeight()) / 2 + FFont.Ascent();

@@ -98,8 +98,8 @@ Window X11FormWindow::StandIn() {
   if (!FStandIn && FId && !FGone) {
     // A child with the window's visual, never mapped.
     XSetWindowAttributes attributes{};
-    FStandIn = XCreateWindow(FBackend.X.Dpy, FId, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent, 0,
-                             &attributes);
+    FStandIn =
+        XCreateWindow(FBackend.X.Dpy, FId, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent, 0, &attributes);
   }
   return FStandIn;
 }

@@ -82,7 +82,7 @@ private:
   // The size the server last reported: ahead of or behind the delivered one
   // while a resize made before the map is on its way through the window manager.
   int FServerWidth = 0, FServerHeight = 0;
-  bool FShown = false;          // shown by the program, not hidden since
+  bool FShown = false;  // shown by the program, not hidden since
   bool FMapped = false;
   bool FExposed = false;
   bool FEverShown = false;

@@ -16,12 +16,30 @@ namespace {
 // its candidates best first, so they are filtered for the exact sizes here;
 // without an exact one its best is taken.
 GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
-  const int want[] = {GLX_X_RENDERABLE,  True,          GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT,
-                      GLX_RENDER_TYPE,   GLX_RGBA_BIT,  GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR,
-                      GLX_DOUBLEBUFFER,  f.DoubleBuffer, GLX_STEREO,       f.Stereo,
-                      GLX_RED_SIZE,      f.RedBits,     GLX_GREEN_SIZE,    f.GreenBits,
-                      GLX_BLUE_SIZE,     f.BlueBits,    GLX_ALPHA_SIZE,    f.AlphaBits,
-                      GLX_DEPTH_SIZE,    f.DepthBits,   GLX_STENCIL_SIZE,  f.StencilBits,
+  const int want[] = {GLX_X_RENDERABLE,
+                      True,
+                      GLX_DRAWABLE_TYPE,
+                      GLX_WINDOW_BIT,
+                      GLX_RENDER_TYPE,
+                      GLX_RGBA_BIT,
+                      GLX_X_VISUAL_TYPE,
+                      GLX_TRUE_COLOR,
+                      GLX_DOUBLEBUFFER,
+                      f.DoubleBuffer,
+                      GLX_STEREO,
+                      f.Stereo,
+                      GLX_RED_SIZE,
+                      f.RedBits,
+                      GLX_GREEN_SIZE,
+                      f.GreenBits,
+                      GLX_BLUE_SIZE,
+                      f.BlueBits,
+                      GLX_ALPHA_SIZE,
+                      f.AlphaBits,
+                      GLX_DEPTH_SIZE,
+                      f.DepthBits,
+                      GLX_STENCIL_SIZE,
+                      f.StencilBits,
                       None};
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(dpy, screen, want, &count);
@@ -39,8 +57,8 @@ GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
     const GLXFBConfig c = configs[i];
     if (get(c, GLX_RED_SIZE) == f.RedBits && get(c, GLX_GREEN_SIZE) == f.GreenBits &&
         get(c, GLX_BLUE_SIZE) == f.BlueBits && get(c, GLX_ALPHA_SIZE) == f.AlphaBits &&
-        get(c, GLX_STENCIL_SIZE) == f.StencilBits && get(c, GLX_AUX_BUFFERS) == 0 &&
-        get(c, GLX_ACCUM_RED_SIZE) == 0 && get(c, GLX_SAMPLE_BUFFERS) == 0)
+        get(c, GLX_STENCIL_SIZE) == f.StencilBits && get(c, GLX_AUX_BUFFERS) == 0 && get(c, GLX_ACCUM_RED_SIZE) == 0 &&
+        get(c, GLX_SAMPLE_BUFFERS) == 0)
       chosen = c;
   }
   if (!chosen) chosen = configs[0];

@@ -110,8 +110,8 @@ void X11FormWindow::TranslateKey(const XKeyEvent& Event) {
   // The Alt key itself counts as held on its release too, as on Windows.
   const bool alt = key.Held.AltDown() || key.AltKey;
   const bool system = key.Held.SystemKey() || (key.AltKey && !key.Held.ControlDown());
-  const LPARAM data = 1 | LPARAM(Event.keycode & 0xFF) << 16 | LPARAM(alt) << 29 | LPARAM(key.Repeat) << 30 |
-                      LPARAM(!press) << 31;
+  const LPARAM data =
+      1 | LPARAM(Event.keycode & 0xFF) << 16 | LPARAM(alt) << 29 | LPARAM(key.Repeat) << 30 | LPARAM(!press) << 31;
   const UINT msg = press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   Deliver(msg, VirtualKeyOf(key.Physical), data);
 }
@@ -181,8 +181,8 @@ void X11FormWindow::TranslateButton(const XButtonEvent& Event) {
 
 void X11FormWindow::TranslateMotion(const XMotionEvent& Event) {
   FBackend.Held = FBackend.Keys->HeldIn(Event.state);
-  if (FClickButton &&
-      (std::abs(Event.x_root - FClickX) > kDoubleClickDistance || std::abs(Event.y_root - FClickY) > kDoubleClickDistance))
+  if (FClickButton && (std::abs(Event.x_root - FClickX) > kDoubleClickDistance ||
+                       std::abs(Event.y_root - FClickY) > kDoubleClickDistance))
     FClickButton = 0;
   Deliver(WM_MOUSEMOVE, MouseFlags(Event.state, FBackDown, FForwardDown),
           MAKELPARAM(Field16(Event.x), Field16(Event.y)));

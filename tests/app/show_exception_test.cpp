@@ -15,7 +15,8 @@ struct Pending {
 const Pending kPending[] = {
     {"nothing", [] {}},
     {"a posted quit message", [] { PostQuitMessage(0); }},
-    {"an ended loop", [] {
+    {"an ended loop",
+     [] {
        Backend& backend = *RunningBackend();
        auto stop = backend.CreateTimer([&] { backend.Quit(1); });
        stop->Start(0);

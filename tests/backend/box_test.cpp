@@ -95,16 +95,15 @@ TEST(Box, EachTypeIsAnsweredByItsKeysTheMouseAndTheWindowManager) {
       {"OK/Cancel: Escape", MB_OKCANCEL, Keys({"Escape"}), IDCANCEL},
       {"OK/Cancel: Tab, Space", MB_OKCANCEL, Keys({"Tab", "space"}), IDCANCEL},
       {"OK/Cancel: a click on Cancel", MB_OKCANCEL, [](unsigned long b) { ClickButton(b, 0); }, IDCANCEL},
-      {"OK/Cancel: the window manager's close", MB_OKCANCEL, [](unsigned long b) { xclient::WmClose(b); },
-       IDCANCEL},
+      {"OK/Cancel: the window manager's close", MB_OKCANCEL, [](unsigned long b) { xclient::WmClose(b); }, IDCANCEL},
       {"Yes/No: Return", MB_YESNO | MB_ICONQUESTION, Keys({"Return"}), IDYES},
       {"Yes/No: Escape", MB_YESNO | MB_ICONQUESTION, Keys({"Escape"}), IDNO},
       {"Yes/No: Right, Return", MB_YESNO | MB_ICONQUESTION, Keys({"Right", "Return"}), IDNO},
       {"Yes/No/Cancel: Tab, Return", MB_YESNOCANCEL | MB_ICONWARNING, Keys({"Tab", "Return"}), IDNO},
       {"Yes/No/Cancel: Tab twice, Space", MB_YESNOCANCEL | MB_ICONWARNING, Keys({"Tab", "Tab", "space"}), IDCANCEL},
       {"Yes/No/Cancel: Escape", MB_YESNOCANCEL | MB_ICONERROR, Keys({"Escape"}), IDCANCEL},
-      {"Yes/No/Cancel: Shift+Tab wraps to Cancel", MB_YESNOCANCEL, [](unsigned long) { xclient::Tap("Tab", {"Shift_L"}), xclient::Tap("Return"); },
-       IDCANCEL},
+      {"Yes/No/Cancel: Shift+Tab wraps to Cancel", MB_YESNOCANCEL,
+       [](unsigned long) { xclient::Tap("Tab", {"Shift_L"}), xclient::Tap("Return"); }, IDCANCEL},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -167,24 +166,27 @@ TEST(Box, TheOtherWindowsPaintAndTickBehindItAndTakeNoInput) {
   const long swapsBefore = Swaps();
   owner->Events.Messages.clear();
   other->Events.Messages.clear();
-  const int result = Answer(owner->Window.get(), "Okno modalne", "Modalny", MB_OK, [&](unsigned long box) {
-    const int start = ticks;
-    xclient::ExposeWindow(other->Xid);
-    // Clicks on both windows behind the box.
-    for (const TestWindow* w : {owner.get(), other.get()}) {
-      const xclient::Rect r = xclient::ClientRect(w->Xid);
-      xclient::MoveTo(r.X + 20, r.Y + 20);
-      xclient::Button(1, true);
-      xclient::Button(1, false);
-      xclient::Sync();
-    }
-    std::this_thread::sleep_for(1s);
-    ticksWhileOpen = ticks - start;
-    // The clicks may have given another window the focus.
-    xclient::WmActivate(box);
-    AwaitBox("Modalny");
-    xclient::Tap("Escape");
-  }, false);
+  const int result = Answer(
+      owner->Window.get(), "Okno modalne", "Modalny", MB_OK,
+      [&](unsigned long box) {
+        const int start = ticks;
+        xclient::ExposeWindow(other->Xid);
+        // Clicks on both windows behind the box.
+        for (const TestWindow* w : {owner.get(), other.get()}) {
+          const xclient::Rect r = xclient::ClientRect(w->Xid);
+          xclient::MoveTo(r.X + 20, r.Y + 20);
+          xclient::Button(1, true);
+          xclient::Button(1, false);
+          xclient::Sync();
+        }
+        std::this_thread::sleep_for(1s);
+        ticksWhileOpen = ticks - start;
+        // The clicks may have given another window the focus.
+        xclient::WmActivate(box);
+        AwaitBox("Modalny");
+        xclient::Tap("Escape");
+      },
+      false);
   paintsBefore = other->Events.Count(WM_PAINT);
   timer->Stop();
   EXPECT_EQ(result, IDOK);
@@ -264,7 +266,6 @@ TEST(BareBox, IsAnsweredWithoutAWindowManager) {
   EXPECT_EQ(Answer(owner->Window.get(), "Bez menedżera okien", "Bez menedżera", MB_YESNO, Keys({"Tab", "Return"})),
             IDNO);
 }
-
 
 // A display without GLX: no format, no context, but windows still show and
 // paint, and the box (which needs no GL) still answers.

@@ -316,9 +316,8 @@ TEST_F(Input, Buttons4To7AreWheelNotchesWithTheScreenPosition) {
     int heldKey;  // 0: none
     WPARAM flags;
   } cases[] = {
-      {4, WM_MOUSEWHEEL, 120, 0, 0},         {5, WM_MOUSEWHEEL, -120, 0, 0},
-      {6, WM_MOUSEHWHEEL, 120, 0, 0},        {7, WM_MOUSEHWHEEL, -120, 0, 0},
-      {4, WM_MOUSEWHEEL, 120, 50, MK_SHIFT}, {5, WM_MOUSEWHEEL, -120, 37, MK_CONTROL},
+      {4, WM_MOUSEWHEEL, 120, 0, 0},   {5, WM_MOUSEWHEEL, -120, 0, 0},        {6, WM_MOUSEHWHEEL, 120, 0, 0},
+      {7, WM_MOUSEHWHEEL, -120, 0, 0}, {4, WM_MOUSEWHEEL, 120, 50, MK_SHIFT}, {5, WM_MOUSEWHEEL, -120, 37, MK_CONTROL},
       {4, WM_MOUSEWHEEL, 120, 64, 0},
   };
   for (const auto& c : cases) {

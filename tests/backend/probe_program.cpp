@@ -12,6 +12,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/x11/x11_backend.h"
 
@@ -154,7 +154,8 @@ public:
         break;
       case WM_KEYDOWN:
         if (WParam == VK_ESCAPE) FB.Quit(0);
-        if (WParam == VK_F1) FB.MessageBox(FWindow.get(), "Orvane\n\nOpenGL, wersja 4.5", "TOrvane", MB_ICONINFORMATION);
+        if (WParam == VK_F1)
+          FB.MessageBox(FWindow.get(), "Orvane\n\nOpenGL, wersja 4.5", "TOrvane", MB_ICONINFORMATION);
         if (WParam == VK_RETURN) {
           FMaximized = !FMaximized;
           FWindow->Show(FMaximized ? SW_SHOWMAXIMIZED : SW_RESTORE);

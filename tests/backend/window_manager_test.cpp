@@ -100,18 +100,42 @@ TEST(WindowManager, ItsStateChangesAreSystemCommandsAndTheProgramsAreNot) {
   Pump(300);
   const int restoredWidth = t->Window->ClientWidth();
   const Step steps[] = {
-      {"window manager maximises", [](TestWindow& w) { xclient::WmMaximize(w.Xid, true); }, {SC_MAXIMIZE},
-       WindowState::Maximized, true, true},
-      {"window manager restores", [](TestWindow& w) { xclient::WmMaximize(w.Xid, false); }, {SC_RESTORE},
-       WindowState::Normal, true, false},
-      {"program maximises", [](TestWindow& w) { w.Window->Show(SW_SHOWMAXIMIZED); }, {}, WindowState::Maximized, true,
+      {"window manager maximises",
+       [](TestWindow& w) { xclient::WmMaximize(w.Xid, true); },
+       {SC_MAXIMIZE},
+       WindowState::Maximized,
+       true,
+       true},
+      {"window manager restores",
+       [](TestWindow& w) { xclient::WmMaximize(w.Xid, false); },
+       {SC_RESTORE},
+       WindowState::Normal,
+       true,
+       false},
+      {"program maximises",
+       [](TestWindow& w) { w.Window->Show(SW_SHOWMAXIMIZED); },
+       {},
+       WindowState::Maximized,
+       true,
        true},
       {"program restores", [](TestWindow& w) { w.Window->Show(SW_RESTORE); }, {}, WindowState::Normal, true, false},
-      {"window manager minimises", [](TestWindow& w) { xclient::WmIconify(w.Xid); }, {SC_MINIMIZE},
-       WindowState::Minimized, false, false},
-      {"window manager restores it", [](TestWindow& w) { xclient::WmActivate(w.Xid); }, {SC_RESTORE},
-       WindowState::Normal, true, false},
-      {"program minimises", [](TestWindow& w) { w.Window->Show(SW_MINIMIZE); }, {}, WindowState::Minimized, false,
+      {"window manager minimises",
+       [](TestWindow& w) { xclient::WmIconify(w.Xid); },
+       {SC_MINIMIZE},
+       WindowState::Minimized,
+       false,
+       false},
+      {"window manager restores it",
+       [](TestWindow& w) { xclient::WmActivate(w.Xid); },
+       {SC_RESTORE},
+       WindowState::Normal,
+       true,
+       false},
+      {"program minimises",
+       [](TestWindow& w) { w.Window->Show(SW_MINIMIZE); },
+       {},
+       WindowState::Minimized,
+       false,
        false},
       {"program restores it", [](TestWindow& w) { w.Window->Show(SW_RESTORE); }, {}, WindowState::Normal, true, false},
   };
@@ -140,7 +164,8 @@ TEST(WindowManager, ItsStateChangesAreSystemCommandsAndTheProgramsAreNot) {
     }
     if (s.exposed && !s.commands.empty() && t->Events.Count(WM_SIZE) > 0) {
       const auto& all = t->Events.Messages;
-      const auto command = std::find_if(all.begin(), all.end(), [](const Message& m) { return m.Msg == WM_SYSCOMMAND; });
+      const auto command =
+          std::find_if(all.begin(), all.end(), [](const Message& m) { return m.Msg == WM_SYSCOMMAND; });
       const auto size = std::find_if(all.begin(), all.end(), [](const Message& m) { return m.Msg == WM_SIZE; });
       EXPECT_LT(command - all.begin(), size - all.begin()) << "the command first, then the size it made";
     }

@@ -156,9 +156,10 @@ TEST(DemoScene, FirstFrameShowsARoundCentredSphereOfThePredictedSize) {
     ASSERT_FALSE(box.Empty());
     const double predicted = PredictedSphereRadius(frame.Width);
     const double tolerance = 1.5 + 0.006 * predicted;
-    std::printf("client %dx%d: radius predicted %.2f px, measured %.1f (x) %.1f (y), centre (%.1f, %.1f), tolerance %.2f\n",
-                frame.Width, frame.Height, predicted, box.HalfWidth(), box.HalfHeight(), box.CentreX(),
-                box.CentreY(), tolerance);
+    std::printf(
+        "client %dx%d: radius predicted %.2f px, measured %.1f (x) %.1f (y), centre (%.1f, %.1f), tolerance %.2f\n",
+        frame.Width, frame.Height, predicted, box.HalfWidth(), box.HalfHeight(), box.CentreX(), box.CentreY(),
+        tolerance);
     EXPECT_NEAR(box.CentreX(), frame.Width / 2.0, 1.0);
     EXPECT_NEAR(box.CentreY(), frame.Height / 2.0, 1.0);
     EXPECT_NEAR(box.HalfWidth(), predicted, tolerance);

@@ -64,7 +64,8 @@ struct Picture {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         sum[size_t(y + 1) * (width + 1) + x + 1] = (At(x, y) != 0) + sum[size_t(y) * (width + 1) + x + 1] +
-                                                   sum[size_t(y + 1) * (width + 1) + x] - sum[size_t(y) * (width + 1) + x];
+                                                   sum[size_t(y + 1) * (width + 1) + x] -
+                                                   sum[size_t(y) * (width + 1) + x];
     const auto lit = [&](int x0, int y0, int x1, int y1) {
       return sum[size_t(y1) * (width + 1) + x1] - sum[size_t(y0) * (width + 1) + x1] -
              sum[size_t(y1) * (width + 1) + x0] + sum[size_t(y0) * (width + 1) + x0];
@@ -116,8 +117,8 @@ protected:
       execl(ORVANE_DEMO, ORVANE_DEMO, nullptr);
       _exit(127);
     }
-    const std::string id = Output(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) +
-                               " --name 'Orvane, OpenGL'");
+    const std::string id =
+        Output(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) + " --name 'Orvane, OpenGL'");
     window = std::strtoul(id.c_str(), nullptr, 10);
     ASSERT_NE(window, 0u) << "no window";
     Xdo("windowfocus --sync " + std::to_string(window));
@@ -167,7 +168,9 @@ protected:
     return p;
   }
   std::string W() const { return std::to_string(window); }
-  std::string At(int x, int y) const { return " mousemove --window " + W() + " " + std::to_string(x) + " " + std::to_string(y); }
+  std::string At(int x, int y) const {
+    return " mousemove --window " + W() + " " + std::to_string(x) + " " + std::to_string(y);
+  }
 
   pid_t pid = -1;
   unsigned long window = 0;

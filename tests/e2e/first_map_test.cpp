@@ -69,8 +69,8 @@ std::vector<unsigned long> Cardinals(Display* d, Window w, const char* name, Ato
   unsigned long items, left;
   unsigned char* data = nullptr;
   std::vector<unsigned long> values;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, count, False, type, &actualType, &format, &items,
-                         &left, &data) == Success &&
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, count, False, type, &actualType, &format, &items, &left,
+                         &data) == Success &&
       data && format == 32) {
     const auto* longs = reinterpret_cast<const unsigned long*>(data);
     values.assign(longs, longs + items);

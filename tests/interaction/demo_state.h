@@ -13,9 +13,9 @@
 
 namespace demo_state {
 
-inline const GLenum kSwitches[] = {GL_LIGHT0, GL_LIGHT1, GL_LIGHT2,     GL_LIGHT3,       GL_LIGHT4,
-                                   GL_LIGHT5, GL_LIGHT6, GL_LIGHT7,     GL_POINT_SMOOTH, GL_LINE_SMOOTH,
-                                   GL_POLYGON_SMOOTH,    GL_BLEND,      GL_FOG,          GL_LIGHTING};
+inline const GLenum kSwitches[] = {GL_LIGHT0,         GL_LIGHT1, GL_LIGHT2, GL_LIGHT3,       GL_LIGHT4,
+                                   GL_LIGHT5,         GL_LIGHT6, GL_LIGHT7, GL_POINT_SMOOTH, GL_LINE_SMOOTH,
+                                   GL_POLYGON_SMOOTH, GL_BLEND,  GL_FOG,    GL_LIGHTING};
 
 struct State {
   std::vector<bool> on;

@@ -249,8 +249,8 @@ std::pair<Drift, Drift> CoastFor48Hours(float sx, float sy) {
   form->FMouseSpeedY = sy;
   constexpr long kHour = 100 * 3600;
   const double perTick[2] = {sx * 0.1, sy * 0.1};
-  double turned[2] = {0, 0};      // unwrapped, from the start
-  double hourStart[2] = {0, 0};   // `turned` when the hour began
+  double turned[2] = {0, 0};     // unwrapped, from the start
+  double hourStart[2] = {0, 0};  // `turned` when the hour began
   Drift drift[2] = {};
   for (long tick = 1; tick <= 48 * kHour; ++tick) {
     const double before[2] = {form->FPhi, form->FTheta};
@@ -283,8 +283,7 @@ TEST(Coast, KeepsItsRateForDays) {
     for (const auto& [name, d] : {std::pair{"phi", phi}, std::pair{"theta", theta}}) {
       SCOPED_TRACE(testing::Message() << name << " at speed " << (name[0] == 'p' ? c.sx : c.sy));
       std::printf("speed %g %s: rate error hour 6 %+.4f%%, hour 24 %+.4f%%, hour 48 %+.4f%%, 48 h %+.4f%%\n",
-                  name[0] == 'p' ? c.sx : c.sy, name, 100 * d.hour6, 100 * d.hour24, 100 * d.hour48,
-                  100 * d.overall);
+                  name[0] == 'p' ? c.sx : c.sy, name, 100 * d.hour6, 100 * d.hour24, 100 * d.hour48, 100 * d.overall);
       EXPECT_LT(std::fabs(d.hour6), 1e-3);
       EXPECT_LT(std::fabs(d.hour24), 1e-3);
       EXPECT_LT(std::fabs(d.hour48), 1e-3);

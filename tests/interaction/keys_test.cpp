@@ -49,13 +49,13 @@ struct DemoKey {
 };
 
 const DemoKey kDemoKeys[] = {
-    {"0", {Qt::Key_0, 19, {}, "0"}, Qt::Key_ParenRight},   {"1", {Qt::Key_1, 10, {}, "1"}, Qt::Key_Exclam},
-    {"2", {Qt::Key_2, 11, {}, "2"}, Qt::Key_At},           {"3", {Qt::Key_3, 12, {}, "3"}, Qt::Key_NumberSign},
-    {"4", {Qt::Key_4, 13, {}, "4"}, Qt::Key_Dollar},       {"5", {Qt::Key_5, 14, {}, "5"}, Qt::Key_Percent},
-    {"6", {Qt::Key_6, 15, {}, "6"}, Qt::Key_AsciiCircum},  {"7", {Qt::Key_7, 16, {}, "7"}, Qt::Key_Ampersand},
-    {"=", {Qt::Key_Equal, 21, {}, "="}, Qt::Key_Plus},     {"-", {Qt::Key_Minus, 20, {}, "-"}, Qt::Key_Underscore},
-    {"A", {Qt::Key_A, 38, {}, "a"}, Qt::Key_A},            {"B", {Qt::Key_B, 56, {}, "b"}, Qt::Key_B},
-    {"M", {Qt::Key_M, 58, {}, "m"}, Qt::Key_M},            {"N", {Qt::Key_N, 57, {}, "n"}, Qt::Key_N},
+    {"0", {Qt::Key_0, 19, {}, "0"}, Qt::Key_ParenRight},  {"1", {Qt::Key_1, 10, {}, "1"}, Qt::Key_Exclam},
+    {"2", {Qt::Key_2, 11, {}, "2"}, Qt::Key_At},          {"3", {Qt::Key_3, 12, {}, "3"}, Qt::Key_NumberSign},
+    {"4", {Qt::Key_4, 13, {}, "4"}, Qt::Key_Dollar},      {"5", {Qt::Key_5, 14, {}, "5"}, Qt::Key_Percent},
+    {"6", {Qt::Key_6, 15, {}, "6"}, Qt::Key_AsciiCircum}, {"7", {Qt::Key_7, 16, {}, "7"}, Qt::Key_Ampersand},
+    {"=", {Qt::Key_Equal, 21, {}, "="}, Qt::Key_Plus},    {"-", {Qt::Key_Minus, 20, {}, "-"}, Qt::Key_Underscore},
+    {"A", {Qt::Key_A, 38, {}, "a"}, Qt::Key_A},           {"B", {Qt::Key_B, 56, {}, "b"}, Qt::Key_B},
+    {"M", {Qt::Key_M, 58, {}, "m"}, Qt::Key_M},           {"N", {Qt::Key_N, 57, {}, "n"}, Qt::Key_N},
     {"T", {Qt::Key_T, 28, {}, "t"}, Qt::Key_T},
 };
 

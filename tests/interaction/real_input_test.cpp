@@ -133,17 +133,22 @@ struct KeyCase {
 // A layout and the demo's keys on it, by the symbols they carry.
 struct Layout {
   const char* name;
-  int altGr;         // the key code of AltGr (ISO_Level3_Shift)
-  const char* up;    // the key that steps the ambient light up: carries = or +
-  const char* down;  // and down: carries - or _ (none on French: '-' is on the digit row)
+  int altGr;                 // the key code of AltGr (ISO_Level3_Shift)
+  const char* up;            // the key that steps the ambient light up: carries = or +
+  const char* down;          // and down: carries - or _ (none on French: '-' is on the digit row)
   std::vector<KeyCase> oem;  // punctuation keys by code, where the layout puts them
 };
 
 std::vector<KeyCase> DemoKeys(const Layout& l) {
   std::vector<KeyCase> keys;
   for (int n = 0; n < 8; ++n)
-    keys.push_back({std::to_string(n), {}, Code(std::to_string(n)), WM_KEYDOWN, WPARAM('0' + n),
-                    [n](State& s) { Toggle(s, GL_LIGHT0 + n); }, 1});
+    keys.push_back({std::to_string(n),
+                    {},
+                    Code(std::to_string(n)),
+                    WM_KEYDOWN,
+                    WPARAM('0' + n),
+                    [n](State& s) { Toggle(s, GL_LIGHT0 + n); },
+                    1});
   keys.push_back({"a", {}, Code("a"), WM_KEYDOWN, 'A', ToggleSmoothing, 1});
   keys.push_back({"b", {}, Code("b"), WM_KEYDOWN, 'B', [](State& s) { Toggle(s, GL_BLEND); }, 1});
   keys.push_back({"m", {}, Code("m"), WM_KEYDOWN, 'M', [](State& s) { Toggle(s, GL_FOG); }, 2});
@@ -169,7 +174,10 @@ void ExpectCase(const KeyCase& c, const Recorder::Down& seen, const State& befor
 
 TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnUsGermanFrenchAndPolishLayouts) {
   const Layout layouts[] = {
-      {"us", 92, "equal", "minus",
+      {"us",
+       92,
+       "equal",
+       "minus",
        {{"key 20 (- _)", {}, 20, WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
         {"key 21 (= +)", {}, 21, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
         // The keypad has codes of its own; Num Lock (key 77) decides.
@@ -180,16 +188,25 @@ TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnUsGermanFrenchAndPolishLayouts) {
         {"keypad -", {}, 82, WM_KEYDOWN, VK_SUBTRACT, kNothing, 1},
         {"Num Lock (off again)", {}, 77, WM_KEYDOWN, VK_NUMLOCK, kNothing, 1},
         {"keypad 0, Num Lock off again", {}, 90, WM_KEYDOWN, VK_INSERT, kNothing, 1}}},
-      {"de", 108, "plus", "minus",
+      {"de",
+       108,
+       "plus",
+       "minus",
        {{"key 20 (ß ?)", {}, 20, WM_KEYDOWN, VK_OEM_4, kNothing, 1},
         {"key 21 (´ `)", {}, 21, WM_KEYDOWN, VK_OEM_6, kNothing, 1},
         {"key 35 (+ *)", {}, 35, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
         {"key 61 (- _)", {}, 61, WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2}}},
-      {"fr", 108, "equal", nullptr,
+      {"fr",
+       108,
+       "equal",
+       nullptr,
        {{"key 20 ()) °)", {}, 20, WM_KEYDOWN, VK_OEM_4, kNothing, 1},
         {"key 21 (= +)", {}, 21, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
         {"key 15 (- 6): the digit row", {}, 15, WM_KEYDOWN, '6', [](State& s) { Toggle(s, GL_LIGHT6); }, 1}}},
-      {"pl", 108, "equal", "minus",
+      {"pl",
+       108,
+       "equal",
+       "minus",
        {{"key 20 (- _)", {}, 20, WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
         {"key 21 (= +)", {}, 21, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2}}},
   };
@@ -209,8 +226,8 @@ TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnUsGermanFrenchAndPolishLayouts) {
       cases.push_back(k);
     }
     // The ambient keys with Shift (+ on US) only draw.
-    cases.push_back({std::string("Shift+") + l.up, {Code("Shift_L")}, Code(l.up), WM_KEYDOWN, VK_OEM_PLUS, kNothing, 1,
-                     true});
+    cases.push_back(
+        {std::string("Shift+") + l.up, {Code("Shift_L")}, Code(l.up), WM_KEYDOWN, VK_OEM_PLUS, kNothing, 1, true});
     for (const KeyCase& c : cases) {
       SCOPED_TRACE(std::string(l.name) + ": " + c.name);
       const State before = Snapshot(*form);
@@ -243,10 +260,8 @@ TEST_F(RealInput, TheActiveGroupOfATwoLayoutKeymapDecides) {
     Effect effect;
     int frames;
   } cases[] = {
-      {0, 20, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
-      {1, 20, VK_OEM_4, kNothing, 1},
-      {1, 35, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},
-      {0, 35, VK_OEM_6, kNothing, 1},
+      {0, 20, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2}, {1, 20, VK_OEM_4, kNothing, 1},
+      {1, 35, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2},   {0, 35, VK_OEM_6, kNothing, 1},
       {1, 61, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
   };
   form->SetNatezenieSwiatlaOtoczenia(0.5f);
@@ -290,8 +305,8 @@ TEST_F(RealInput, TheWheelZoomsOneStepWithShiftCtrlAltAltGrOrNothingHeld) {
   const struct {
     const char* name;
     int code;  // 0: nothing held
-  } modifiers[] = {{"nothing", 0}, {"Shift", Code("Shift_L")}, {"Ctrl", Code("Control_L")},
-                   {"Alt", Code("Alt_L")}, {"AltGr", 108}};
+  } modifiers[] = {
+      {"nothing", 0}, {"Shift", Code("Shift_L")}, {"Ctrl", Code("Control_L")}, {"Alt", Code("Alt_L")}, {"AltGr", 108}};
   for (const auto& m : modifiers) {
     for (const auto& [button, factor] : {std::pair{4, 1.1}, std::pair{5, 0.9}}) {
       SCOPED_TRACE(std::string(m.name) + (button == 4 ? ", away" : ", toward"));

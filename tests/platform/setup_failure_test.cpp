@@ -132,7 +132,8 @@ TEST(DisplayWithoutGl, ShowsAllThreeMessagesInOrderAndRunsWithoutContext) {
   ModalWatch watch;
   ProbeForm1* form = MakeForm<ProbeForm1>();
   ASSERT_NE(form, nullptr);
-  EXPECT_EQ(TextsOf(watch.Boxes), (std::vector<std::string>{kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}));
+  EXPECT_EQ(TextsOf(watch.Boxes),
+            (std::vector<std::string>{kPixelFormatMessage, kContextMessage, kMakeCurrentMessage}));
   for (const SeenBox& box : watch.Boxes) EXPECT_FALSE(box.FormWindowVisible) << box.Text;
   EXPECT_EQ(form->Caption(), kNoVersionCaption);
   ExerciseWithoutContext(*form);

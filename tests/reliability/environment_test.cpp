@@ -77,7 +77,8 @@ TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
   ShowWindow(form->GetHandle(), SW_RESTORE);
   Activate();
   xclient::Resize(id, 400, 300);
-  ASSERT_TRUE(Pump(3000, [&] { return window->Exposed() && form->ClientWidth() == 400 && form->ClientHeight() == 300; }));
+  ASSERT_TRUE(
+      Pump(3000, [&] { return window->Exposed() && form->ClientWidth() == 400 && form->ClientHeight() == 300; }));
   Pump(100);
   const auto p = GetMatrix(GL_PROJECTION_MATRIX);
   EXPECT_FLOAT_EQ(p[0], 3.0f);  // 2 near / (right - left)
@@ -118,10 +119,10 @@ TEST_F(Shown, PointerFieldsAtTheSixteenBitEdges) {
     QPointF at;
     int x, y;  // the position the drag must see
   };
-  for (const Move& m : {Move{{0, 0}, 0, 0}, Move{{-1, -10}, -1, -10}, Move{{double(w), double(h)}, w, h},
-                        Move{{w + 1.0, h + 1.0}, w + 1, h + 1}, Move{{32767, 32767}, 32767, 32767},
-                        Move{{32768, -32768}, -32768, -32768}, Move{{65535, 65535}, -1, -1},
-                        Move{{65536 + 7, -65536 - 7}, 7, -7}}) {
+  for (const Move& m :
+       {Move{{0, 0}, 0, 0}, Move{{-1, -10}, -1, -10}, Move{{double(w), double(h)}, w, h},
+        Move{{w + 1.0, h + 1.0}, w + 1, h + 1}, Move{{32767, 32767}, 32767, 32767},
+        Move{{32768, -32768}, -32768, -32768}, Move{{65535, 65535}, -1, -1}, Move{{65536 + 7, -65536 - 7}, 7, -7}}) {
     Mouse(window, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
     Mouse(window, QEvent::MouseMove, m.at, Qt::NoButton, Qt::LeftButton);
     EXPECT_FLOAT_EQ(form->FDragPhi, float((m.x - 100) / 5.0)) << m.at.x();
@@ -194,12 +195,17 @@ GlSwitches Switches(ProbeForm1& f) {
 }
 
 TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
-  const std::vector<std::string> keys = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "equal", "plus",
-                                         "minus", "a", "b", "m", "n", "t", "z", "space", "Tab", "Left", "Up",
-                                         "F2", "F5", "F12", "KP_0", "KP_Add", "KP_Subtract", "Home", "Delete"};
-  const std::vector<std::vector<std::string>> modifiers = {
-      {"Shift_L"}, {"Control_L"}, {"Alt_L"}, {"Shift_R", "Control_R"}, {"Control_L", "Alt_L"},
-      {"Shift_L", "Alt_L"}, {"Shift_L", "Control_L", "Alt_L"}};
+  const std::vector<std::string> keys = {"0",  "1",   "2",     "3",      "4",           "5",    "6",     "7",
+                                         "8",  "9",   "equal", "plus",   "minus",       "a",    "b",     "m",
+                                         "n",  "t",   "z",     "space",  "Tab",         "Left", "Up",    "F2",
+                                         "F5", "F12", "KP_0",  "KP_Add", "KP_Subtract", "Home", "Delete"};
+  const std::vector<std::vector<std::string>> modifiers = {{"Shift_L"},
+                                                           {"Control_L"},
+                                                           {"Alt_L"},
+                                                           {"Shift_R", "Control_R"},
+                                                           {"Control_L", "Alt_L"},
+                                                           {"Shift_L", "Alt_L"},
+                                                           {"Shift_L", "Control_L", "Alt_L"}};
   const GlSwitches before = Switches(*form);
   const int frames = form->Frames;
   int sent = 0;
@@ -289,17 +295,30 @@ int OpenBoxes() {
 TEST_F(Shown, F1OverTheAboutBoxAndEscInsideItKeepOneBoxAndLoseNothing) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point since;
-  const auto elapsedMs = [&] { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count(); };
+  const auto elapsedMs = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+  };
   int most = 0;
   const bool blendWas = glIsEnabled(GL_BLEND);
   Script script({
       [&] { return xclient::Tap("F1"); },
       [&] { return OpenBoxes() == 1; },
-      [&] { xclient::Tap("F1"); xclient::Tap("F1"); since = Clock::now(); return true; },
-      [&] { most = std::max(most, OpenBoxes()); return elapsedMs() > 400; },
+      [&] {
+        xclient::Tap("F1");
+        xclient::Tap("F1");
+        since = Clock::now();
+        return true;
+      },
+      [&] {
+        most = std::max(most, OpenBoxes());
+        return elapsedMs() > 400;
+      },
       [&] { return xclient::Tap("Escape"); },
       [&] { return OpenBoxes() == 0; },
-      [&] { since = Clock::now(); return true; },
+      [&] {
+        since = Clock::now();
+        return true;
+      },
       [&] { return elapsedMs() > 300; },
   });
   ASSERT_TRUE(Pump(10000, [&] { return script.Done(); })) << "stuck at step " << script.Step();

@@ -24,18 +24,18 @@
 //
 // With LD_PRELOAD=liborvane_swap_log_preload.so the frames are counted at the
 // buffer swap as well.
+#include <malloc.h>
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <memory>
 #include <random>
 #include <set>
 #include <thread>
-#include <unistd.h>
 
 #include "driver_blocks.h"
 #include "platform/backend.h"
@@ -91,12 +91,12 @@ struct Point {
 // Keys the demo and the view act on, and keys they ignore. Escape is kept out:
 // it ends the program. So are the window manager's own bindings (Alt+F4,
 // Alt+Tab, Alt+space, Alt+Escape, Super, Ctrl+Alt+arrows).
-const std::vector<std::string> kKnownKeys = {"0", "1", "2", "3", "4", "5", "6", "7", "equal", "minus",
-                                             "a", "b", "m", "n", "t", "Return", "F1"};
-const std::vector<std::string> kOtherKeys = {"8", "9", "c", "q", "z", "space", "Tab", "BackSpace", "Left", "Right",
-                                             "Up", "Down", "Home", "End", "Insert", "Delete", "F2", "F3", "F5",
-                                             "F10", "F12", "KP_0", "KP_5", "KP_Add", "KP_Subtract", "KP_Enter",
-                                             "comma", "slash", "Caps_Lock", "Num_Lock"};
+const std::vector<std::string> kKnownKeys = {"0",     "1", "2", "3", "4", "5", "6",      "7", "equal",
+                                             "minus", "a", "b", "m", "n", "t", "Return", "F1"};
+const std::vector<std::string> kOtherKeys = {
+    "8",   "9",    "c",    "q",      "z",           "space",    "Tab",   "BackSpace", "Left",      "Right",
+    "Up",  "Down", "Home", "End",    "Insert",      "Delete",   "F2",    "F3",        "F5",        "F10",
+    "F12", "KP_0", "KP_5", "KP_Add", "KP_Subtract", "KP_Enter", "comma", "slash",     "Caps_Lock", "Num_Lock"};
 
 class Storm {
 public:
@@ -133,31 +133,38 @@ public:
     const double first_passes = slopeOver(0, FReplayAt);
     const double slope = slopeOver(FReplayAt + 1, 1e9);
     const long first = FRss.empty() ? 0 : long(FRss.front().second), last = FRss.empty() ? 0 : long(FRss.back().second);
-    std::printf("storm: %.1f s, seed %u: %ld actions (%ld keys, %ld drags, %ld flicks, %ld wheel turns, %ld resizes, "
-                "%ld maximise/restore, %ld iconify, %ld about boxes)\n",
-                run, FSeed, FActions, FKeys, FDrags, FFlicks, FWheels, FResizes, FMaximize, FIconify, FAbout);
+    std::printf(
+        "storm: %.1f s, seed %u: %ld actions (%ld keys, %ld drags, %ld flicks, %ld wheel turns, %ld resizes, "
+        "%ld maximise/restore, %ld iconify, %ld about boxes)\n",
+        run, FSeed, FActions, FKeys, FDrags, FFlicks, FWheels, FResizes, FMaximize, FIconify, FAbout);
     std::printf("storm: frames %d, swaps %llu, expose checks %ld, slowest answer %.0f ms\n", F.Frames,
                 (unsigned long long)Swaps(), FExposeChecks, FSlowestExpose * 1000);
-    std::printf("storm: presses kept back from the window manager (pointer not over the window) %ld, desktop "
-                "switches undone %ld\n", FPressesKeptBack, FDesktopsUndone);
-    std::printf("storm: resident %ld kB at start, %ld kB at end; slope %.1f kB/min before the last pass, %.1f kB/min "
-                "in it\n", first, last, first_passes * 60, slope * 60);
-    std::printf("storm: resident at the start's switches and size: %ld kB before the last pass, %ld kB after it (%+ld kB)\n",
-                FReplayRss, FEndRss, FEndRss - FReplayRss);
+    std::printf(
+        "storm: presses kept back from the window manager (pointer not over the window) %ld, desktop "
+        "switches undone %ld\n",
+        FPressesKeptBack, FDesktopsUndone);
+    std::printf(
+        "storm: resident %ld kB at start, %ld kB at end; slope %.1f kB/min before the last pass, %.1f kB/min "
+        "in it\n",
+        first, last, first_passes * 60, slope * 60);
+    std::printf(
+        "storm: resident at the start's switches and size: %ld kB before the last pass, %ld kB after it (%+ld kB)\n",
+        FReplayRss, FEndRss, FEndRss - FReplayRss);
     const long growth = (FEndHeap - FEndDriver.Kb) - (FReplayHeap - FReplayDriver.Kb);
-    std::printf("storm: heap in use there: %ld kB before the last pass, %ld kB after it (%+ld kB); the GL driver's large "
-                "blocks in it: %d of %ld kB, %d of %ld kB; the rest %+ld kB\n",
-                FReplayHeap, FEndHeap, FEndHeap - FReplayHeap, FReplayDriver.Count, FReplayDriver.Kb, FEndDriver.Count,
-                FEndDriver.Kb, growth);
+    std::printf(
+        "storm: heap in use there: %ld kB before the last pass, %ld kB after it (%+ld kB); the GL driver's large "
+        "blocks in it: %d of %ld kB, %d of %ld kB; the rest %+ld kB\n",
+        FReplayHeap, FEndHeap, FEndHeap - FReplayHeap, FReplayDriver.Count, FReplayDriver.Kb, FEndDriver.Count,
+        FEndDriver.Kb, growth);
     std::printf("storm: camera at the end: R=%g Phi=%g Theta=%g X=%g Y=%g\n", F.FR, F.FPhi, F.FTheta, F.FX, F.FY);
     if (FEscAt.time_since_epoch().count() == 0) Fail("the storm did not reach its end");
-    // The last pass meets nothing new, so it needs no more memory. Judged on the
-    // heap in use: the resident size also moves with the driver's compiled
-    // code, which it evicts and compiles again once a long run has met more
-    // combinations than it keeps, and with the window's buffers; it is reported.
-    // The driver's large blocks are left out of the heap: which earlier window
-    // sizes it still holds buffers for differs from pass to pass. Their number
-    // is judged instead, with room for a buffer or two more.
+      // The last pass meets nothing new, so it needs no more memory. Judged on the
+      // heap in use: the resident size also moves with the driver's compiled
+      // code, which it evicts and compiles again once a long run has met more
+      // combinations than it keeps, and with the window's buffers; it is reported.
+      // The driver's large blocks are left out of the heap: which earlier window
+      // sizes it still holds buffers for differs from pass to pass. Their number
+      // is judged instead, with room for a buffer or two more.
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("storm: memory not judged: AddressSanitizer holds freed memory back in its quarantine\n");
 #else
@@ -238,7 +245,8 @@ private:
     if (std::chrono::duration<double>(Clock::now() - FLastSample).count() >= 1) {
       FLastSample = Clock::now();
       FRss.emplace_back(t, double(ResidentKb()));
-      if (FRss.size() % 10 == 0) std::printf("storm: %4.0f s: resident %.0f kB, frames %d\n", t, FRss.back().second, F.Frames);
+      if (FRss.size() % 10 == 0)
+        std::printf("storm: %4.0f s: resident %.0f kB, frames %d\n", t, FRss.back().second, F.Frames);
     }
     for (float v : {F.FPhi, F.FTheta, F.FR, F.FX, F.FY, F.FDragPhi, F.FDragTheta, F.FDragX, F.FDragY, F.FMouseSpeedX,
                     F.FMouseSpeedY})
@@ -286,9 +294,9 @@ private:
     int pick = Rand(0, 99);
     // --only KIND narrows the storm to one kind of action, to find what a
     // failure comes from.
-    static const std::vector<std::pair<std::string, int>> kinds = {
-        {"key", 0}, {"drag", 30}, {"flick", 48}, {"wheel", 56}, {"resize", 68}, {"maximise", 76},
-        {"iconify", 82}, {"about", 84}, {"expose", 88}};
+    static const std::vector<std::pair<std::string, int>> kinds = {{"key", 0},      {"drag", 30},   {"flick", 48},
+                                                                   {"wheel", 56},   {"resize", 68}, {"maximise", 76},
+                                                                   {"iconify", 82}, {"about", 84},  {"expose", 88}};
     for (auto& [name, first] : kinds)
       if (name == FOnly) pick = first;
     for (auto& [name, first] : kinds)
@@ -314,7 +322,10 @@ private:
       ++FIconify;
       xclient::WmIconify(FXid);
       ThenWait(Rand(50, 300));
-      Then([this] { xclient::WmActivate(FXid); Wait(100); });
+      Then([this] {
+        xclient::WmActivate(FXid);
+        Wait(100);
+      });
     } else if (pick < 88) {
       ++FAbout;
       if (!OpenBox()) FBoxSince = Clock::now();
@@ -328,8 +339,8 @@ private:
   void Key() {
     ++FKeys;
     const bool known = Chance(0.6);
-    std::string key = known ? kKnownKeys[Rand(0, int(kKnownKeys.size()) - 1)]
-                            : kOtherKeys[Rand(0, int(kOtherKeys.size()) - 1)];
+    std::string key =
+        known ? kKnownKeys[Rand(0, int(kKnownKeys.size()) - 1)] : kOtherKeys[Rand(0, int(kOtherKeys.size()) - 1)];
     if (key == "F1") {
       ++FAbout;
       if (!OpenBox()) FBoxSince = Clock::now();
@@ -371,9 +382,7 @@ private:
       Then([this, to] { MoveTo(to); });
     }
     if (flick) {
-      Then([this] {
-        MoveTo({FPointer.X + Rand(-60, 60), FPointer.Y + Rand(-60, 60)});
-      });
+      Then([this] { MoveTo({FPointer.X + Rand(-60, 60), FPointer.Y + Rand(-60, 60)}); });
     }
     if (Chance(0.1)) Then([this, button] { Press(button == 1 ? 3 : 1); });  // the other button too
     Then([this, button] { Release(button); });
@@ -428,8 +437,10 @@ private:
     const long shown = xclient::CurrentDesktop(), own = xclient::DesktopOf(FXid);
     if (shown < 0 || own < 0 || shown == own) return;
     if (FDesktopsUndone++ < 5)
-      std::printf("storm: %.2f s: the window manager shows desktop %ld, the window is on %ld (the last action a %s at "
-                  "(%d, %d)): back to it\n", Seconds(FStart), shown, own, FKind.c_str(), FPointer.X, FPointer.Y);
+      std::printf(
+          "storm: %.2f s: the window manager shows desktop %ld, the window is on %ld (the last action a %s at "
+          "(%d, %d)): back to it\n",
+          Seconds(FStart), shown, own, FKind.c_str(), FPointer.X, FPointer.Y);
     xclient::WmGoToDesktop(own);
   }
 
@@ -464,9 +475,10 @@ private:
       FBoxRandom.seed(FSeed);
       FPassStart = Clock::now();
       FPassStartDrawn = FDrawn;
-      std::printf("storm: %4.0f s: pass %d replays the first from the start's switches, resident %ld kB, heap in use "
-                  "%ld kB (the GL driver's large blocks %ld kB)\n",
-                  Seconds(FStart), FPass, rss, HeapInUseKb(), driver_blocks::Blocks().Kb);
+      std::printf(
+          "storm: %4.0f s: pass %d replays the first from the start's switches, resident %ld kB, heap in use "
+          "%ld kB (the GL driver's large blocks %ld kB)\n",
+          Seconds(FStart), FPass, rss, HeapInUseKb(), driver_blocks::Blocks().Kb);
     });
   }
 
@@ -591,8 +603,8 @@ private:
   int FExposeFrames = 0;
   uint64_t FExposeSwaps = 0;
   double FSlowestExpose = 0;
-  long FExposeChecks = 0, FActions = 0, FKeys = 0, FDrags = 0, FFlicks = 0, FWheels = 0, FResizes = 0,
-       FMaximize = 0, FIconify = 0, FAbout = 0;
+  long FExposeChecks = 0, FActions = 0, FKeys = 0, FDrags = 0, FFlicks = 0, FWheels = 0, FResizes = 0, FMaximize = 0,
+       FIconify = 0, FAbout = 0;
   int FFailures = 0, FCameraFailures = 0, FEndTries = 0;
   long FPressesKeptBack = 0, FDesktopsUndone = 0;
   std::string FKind;  // of the action drawn last
@@ -610,10 +622,14 @@ int main(int argc, char** argv) {
   std::string only;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
-    if (option == "--seconds") seconds = std::atof(argv[i + 1]);
-    else if (option == "--minutes") seconds = 60 * std::atof(argv[i + 1]);
-    else if (option == "--seed") seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
-    else if (option == "--only") only = argv[i + 1];
+    if (option == "--seconds")
+      seconds = std::atof(argv[i + 1]);
+    else if (option == "--minutes")
+      seconds = 60 * std::atof(argv[i + 1]);
+    else if (option == "--seed")
+      seed = unsigned(std::strtoul(argv[i + 1], nullptr, 10));
+    else if (option == "--only")
+      only = argv[i + 1];
     else {
       std::fprintf(stderr, "usage: %s [--seconds N | --minutes N] [--seed N] [--only KIND]\n", argv[0]);
       return 2;

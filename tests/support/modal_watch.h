@@ -29,9 +29,10 @@ struct SeenBox {
 class ModalWatch {
 public:
   ModalWatch() {
-    orvane::platform::ListenToMessageBoxes([this](const std::string& text, const std::string& caption, orvane::platform::UINT) {
-      FOpening = Opening{text, caption};
-    });
+    orvane::platform::ListenToMessageBoxes(
+        [this](const std::string& text, const std::string& caption, orvane::platform::UINT) {
+          FOpening = Opening{text, caption};
+        });
     FTimer = orvane::platform::RunningBackend()->CreateTimer([this] { Check(); });
     FTimer->Start(20);
   }
@@ -54,8 +55,10 @@ private:
     using namespace std::chrono_literals;
     if (FAnswered) {
       // One Return a box; another only if the first was lost.
-      if (!xclient::Viewable(FAnswered)) FAnswered = 0;
-      else if (std::chrono::steady_clock::now() - FAnsweredAt > 1s) Answer(FAnswered);
+      if (!xclient::Viewable(FAnswered))
+        FAnswered = 0;
+      else if (std::chrono::steady_clock::now() - FAnsweredAt > 1s)
+        Answer(FAnswered);
       return;
     }
     if (!FOpening) return;

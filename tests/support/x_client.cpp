@@ -1,7 +1,7 @@
 #include "support/x_client.h"
 
-#include <X11/Xatom.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -79,8 +79,7 @@ int Shift(unsigned long mask) {
 }
 
 // A 32-bit ClientMessage about `window`, sent to `to` with the event mask.
-void Send(Window to, long mask, Window window, const char* type, long a0 = 0, long a1 = 0, long a2 = 0,
-          long a3 = 0) {
+void Send(Window to, long mask, Window window, const char* type, long a0 = 0, long a1 = 0, long a2 = 0, long a3 = 0) {
   Display* d = Connection();
   if (!d) return;
   XEvent event{};
@@ -448,7 +447,8 @@ std::string Describe(unsigned long window) {
   std::string s = "window " + mapState(w) + ", frame " + mapState(frame);
   s += "; WM_STATE " + Joined(Longs(d, w, "WM_STATE"));
   std::string states;
-  for (const std::string& name : AtomNames(window, "_NET_WM_STATE")) states += " " + (name.rfind("_NET_WM_STATE_", 0) == 0 ? name.substr(14) : name);
+  for (const std::string& name : AtomNames(window, "_NET_WM_STATE"))
+    states += " " + (name.rfind("_NET_WM_STATE_", 0) == 0 ? name.substr(14) : name);
   s += "; _NET_WM_STATE" + (states.empty() ? std::string(" none") : states);
   s += "; desktop " + Joined(Longs(d, w, "_NET_WM_DESKTOP")) + " of current " +
        Joined(Longs(d, root, "_NET_CURRENT_DESKTOP"));
@@ -521,7 +521,9 @@ long DesktopOf(unsigned long window) {
   return values.empty() ? -1 : values[0];
 }
 
-void WmGoToDesktop(long desktop) { SendToRoot(DefaultRootWindow(Connection()), "_NET_CURRENT_DESKTOP", desktop, CurrentTime); }
+void WmGoToDesktop(long desktop) {
+  SendToRoot(DefaultRootWindow(Connection()), "_NET_CURRENT_DESKTOP", desktop, CurrentTime);
+}
 
 // ---- real input
 

@@ -71,9 +71,9 @@ TEST_F(FrameTest, ClearsToTheLowThreeBytesOfTheBackground) {
     TColor colour;
     float r, g, b;
   };
-  for (const Case& c : {Case{0x00000000, 0, 0, 0}, Case{0x00FF8000, 0, 128 / 255.0f, 1},
-                        Case{0x000080FF, 1, 128 / 255.0f, 0}, Case{TColor(0xFF00FF80), 128 / 255.0f, 1, 0},
-                        Case{TColor(0x80FFFFFF), 1, 1, 1}}) {
+  for (const Case& c :
+       {Case{0x00000000, 0, 0, 0}, Case{0x00FF8000, 0, 128 / 255.0f, 1}, Case{0x000080FF, 1, 128 / 255.0f, 0},
+        Case{TColor(0xFF00FF80), 128 / 255.0f, 1, 0}, Case{TColor(0x80FFFFFF), 1, 1, 1}}) {
     SCOPED_TRACE(testing::Message() << std::hex << unsigned(c.colour));
     form->SetKolorTla(c.colour);
     std::array<float, 4> clear{};
@@ -188,10 +188,10 @@ std::array<double, 16> ExpectedModelview(double r, double x, double y, double ph
   const double p = phi * M_PI / 180, t = theta * M_PI / 180;
   // Ry(phi) * Rx(theta), then the shift; column-major.
   const double cp = std::cos(p), sp = std::sin(p), ct = std::cos(t), st = std::sin(t);
-  return {cp, 0, -sp, 0,  // x column
-          sp * st, ct, cp * st, 0,  // y column
+  return {cp,      0,   -sp,     0,  // x column
+          sp * st, ct,  cp * st, 0,  // y column
           sp * ct, -st, cp * ct, 0,  // z column
-          x, y, -r, 1};
+          x,       y,   -r,      1};
 }
 
 TEST_F(FrameTest, SceneIsSeenThroughCommittedPlusDraggedValues) {
@@ -214,7 +214,8 @@ TEST_F(FrameTest, SceneIsSeenThroughCommittedPlusDraggedValues) {
     form->FTheta = c.theta;
     form->FDragTheta = c.dragTheta;
     form->RenderFrame();
-    const auto expected = ExpectedModelview(c.r, c.x + c.dragX, c.y + c.dragY, c.phi + c.dragPhi, c.theta + c.dragTheta);
+    const auto expected =
+        ExpectedModelview(c.r, c.x + c.dragX, c.y + c.dragY, c.phi + c.dragPhi, c.theta + c.dragTheta);
     for (int i = 0; i < 16; ++i) EXPECT_NEAR(form->ModelviewInScene[i], expected[i], 1e-5) << i;
     // The frame leaves the transform on the matrix for the lights set later.
     EXPECT_EQ(GetMatrix(GL_MODELVIEW_MATRIX), form->ModelviewInScene);

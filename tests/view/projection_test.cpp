@@ -34,9 +34,7 @@ std::array<int, 4> Viewport() {
 
 class Projection : public testing::Test {
 protected:
-  void SetUp() override {
-    form = MakeForm<ProbeForm1>();
-  }
+  void SetUp() override { form = MakeForm<ProbeForm1>(); }
   void TearDown() override { delete form; }
 
   // Resizes the client area to `width` x `height` device pixels and waits for
@@ -54,7 +52,8 @@ TEST_F(Projection, FrustumAndViewportFollowTheClientArea) {
     int width, height;
     double bottomTop;  // |bottom| = top at the near plane
   };
-  for (const Case& c : {Case{400, 400, 0.1}, Case{800, 400, 0.05}, Case{400, 800, 0.2}, Case{870, 500, 0.1 * 500 / 870}}) {
+  for (const Case& c :
+       {Case{400, 400, 0.1}, Case{800, 400, 0.05}, Case{400, 800, 0.2}, Case{870, 500, 0.1 * 500 / 870}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     ASSERT_TRUE(ResizeClient(c.width, c.height)) << "viewport never became the client area";
     EXPECT_EQ(form->ClientWidth(), c.width);
@@ -150,7 +149,8 @@ TEST_F(Projection, EveryProjectionRestoresTheLightingSetUpButNotFogsSwitch) {
     glGetIntegerv(GL_BLEND_DST, &destination);
     EXPECT_EQ(source, GL_SRC_ALPHA);
     EXPECT_EQ(destination, GL_ONE_MINUS_SRC_ALPHA);
-    for (GLenum light : {GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4}) EXPECT_TRUE(glIsEnabled(light)) << light - GL_LIGHT0;
+    for (GLenum light : {GL_LIGHT1, GL_LIGHT2, GL_LIGHT3, GL_LIGHT4})
+      EXPECT_TRUE(glIsEnabled(light)) << light - GL_LIGHT0;
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
     EXPECT_EQ(GetFloats4(GL_FOG_COLOR), (std::array<float, 4>{1, 1, 1, 1}));
     float start = -1, end = -1;

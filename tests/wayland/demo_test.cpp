@@ -54,8 +54,10 @@ public:
   std::optional<int> Ended(double seconds) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     for (int status = 0; !FStatus; QThread::msleep(20)) {
-      if (waitpid(FPid, &status, WNOHANG) == FPid) FStatus = status;
-      else if (Clock::now() >= end) break;
+      if (waitpid(FPid, &status, WNOHANG) == FPid)
+        FStatus = status;
+      else if (Clock::now() >= end)
+        break;
     }
     return FStatus;
   }
@@ -108,8 +110,8 @@ void ExpectSphere(const QRect& area, const char* what) {
   const Box box = ForegroundBox(frame);
   ASSERT_FALSE(box.Empty());
   const double predicted = PredictedSphereRadius(frame.Width);
-  std::printf("%s: client %dx%d at (%d, %d), radius predicted %.1f, measured %.1f x %.1f, centre (%.1f, %.1f)\n",
-              what, area.width(), area.height(), area.x(), area.y(), predicted, box.HalfWidth(), box.HalfHeight(),
+  std::printf("%s: client %dx%d at (%d, %d), radius predicted %.1f, measured %.1f x %.1f, centre (%.1f, %.1f)\n", what,
+              area.width(), area.height(), area.x(), area.y(), predicted, box.HalfWidth(), box.HalfHeight(),
               box.CentreX(), box.CentreY());
   EXPECT_NEAR(box.CentreX(), frame.Width / 2.0, 1.0);
   EXPECT_NEAR(box.CentreY(), frame.Height / 2.0, 1.0);

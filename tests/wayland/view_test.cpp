@@ -72,7 +72,7 @@ public:
     Shown.reset();
     Pictured = false;
   }
-  bool PictureShown = true;    // also as weston shows it, when nested
+  bool PictureShown = true;  // also as weston shows it, when nested
   bool Pictured = false;
   QSize PictureClient;         // the client size the frame was drawn at
   Frame Drawn;                 // as drawn

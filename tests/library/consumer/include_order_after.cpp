@@ -13,6 +13,7 @@
 #include <orvane/view/Orvane.h>
 
 #include <X11/Xlib.h>
+
 #include <GL/glx.h>
 #define FALSE (0)
 #define TRUE (!FALSE)

@@ -3,6 +3,7 @@
 #define FALSE (0)
 #define TRUE (!FALSE)
 #include <X11/Xlib.h>
+
 #include <GL/glx.h>
 
 #include <orvane/orvane.h>

@@ -66,7 +66,7 @@ TEST_F(SecondForm, DeletedFromAKeyHandlerOfTheMainOneEndsAlone) {
 
 TEST_F(SecondForm, ClosedItIsReleasedOnTheNextPassAndTheLoopGoesOn) {
   second->FTimer->SetEnabled(true);  // its timer goes with it
-  Tap(secondWindow, "Escape");  // the view's close command
+  Tap(secondWindow, "Escape");       // the view's close command
   ASSERT_TRUE(Pump(2000, [&] { return WasDestroyed(secondSerial); }));
   EXPECT_TRUE(Pump(1000, [&] { return !xclient::Exists(secondWindow); }));
   ExpectFirstGoesOn();
