@@ -47,7 +47,7 @@ set_target_properties(orvane_entry PROPERTIES EXPORT_NAME entry)
 
 foreach(header IN LISTS ORVANE_PUBLIC_HEADERS)
   get_filename_component(dir ${header} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/${header}
+  install(FILES ${ORVANE_PUBLIC_HEADER_ROOT}/${header}
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/orvane/${dir} COMPONENT Development)
 endforeach()
 foreach(header IN LISTS ORVANE_GENERATED_PUBLIC_HEADERS)

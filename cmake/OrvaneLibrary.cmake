@@ -17,7 +17,7 @@ add_library(Orvane::orvane ALIAS orvane)
 set_target_properties(orvane PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
 target_link_libraries(orvane PUBLIC OpenGL::GL OpenGL::GLU PRIVATE ${orvane_parts})
 target_include_directories(orvane PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
 
 # The Qt backend's module: LIBDIR/orvane/liborvane-qt.so.MAJOR, in the build
 # tree and installed alike, so that the library finds it at the same place

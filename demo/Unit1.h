@@ -3,7 +3,7 @@
 // ambient light.
 #pragma once
 
-#include "../view/Orvane.h"
+#include <orvane/view/Orvane.h>
 
 using namespace orvane::platform;
 

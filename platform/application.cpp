@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <utility>
 
+#include <orvane/platform/forms.h>
 #include "backend_choice.h"
 #include "deferred_exception.h"
-#include "forms.h"
 #include "startup_stamps.h"
 
 namespace orvane::platform {

@@ -29,7 +29,7 @@
 #include <memory>
 #include <string>
 
-#include "win32.h"
+#include <orvane/platform/win32.h>
 
 namespace orvane::platform {
 

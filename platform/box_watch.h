@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "win32.h"
+#include <orvane/platform/win32.h>
 
 namespace orvane::platform {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "classes.h"
+#include <orvane/platform/classes.h>
 
 namespace orvane::platform {
 

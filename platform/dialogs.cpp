@@ -1,8 +1,8 @@
-#include "dialogs.h"
+#include <orvane/platform/dialogs.h>
 
+#include <orvane/platform/forms.h>
 #include "backend.h"
 #include "box_watch.h"
-#include "forms.h"
 
 namespace orvane::platform {
 

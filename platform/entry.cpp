@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "entry.h"
-#include "forms.h"
+#include <orvane/platform/entry.h>
+#include <orvane/platform/forms.h>
 #include "startup_stamps.h"
 
 using namespace orvane::platform;

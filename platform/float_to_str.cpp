@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sysutils.h"
+#include <orvane/platform/sysutils.h>
 
 namespace orvane::platform {
 

@@ -1,6 +1,6 @@
 // The events a form's base window procedure raises, from window messages and
 // platform calls only.
-#include "forms.h"
+#include <orvane/platform/forms.h>
 
 namespace orvane::platform {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
+#include <orvane/platform/forms.h>
 #include "backend.h"
-#include "forms.h"
 
 namespace orvane::platform {
 

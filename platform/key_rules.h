@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "win32.h"
+#include <orvane/platform/win32.h>
 
 namespace orvane::platform {
 

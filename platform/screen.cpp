@@ -1,5 +1,5 @@
+#include <orvane/platform/forms.h>
 #include "backend_choice.h"
-#include "forms.h"
 
 namespace orvane::platform {
 

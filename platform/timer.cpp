@@ -1,4 +1,4 @@
-#include "timer.h"
+#include <orvane/platform/timer.h>
 
 #include "backend.h"
 #include "deferred_exception.h"

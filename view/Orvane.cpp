@@ -1,4 +1,4 @@
-#include "Orvane.h"
+#include <orvane/view/Orvane.h>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "../platform/dialogs.h"
+#include <orvane/platform/dialogs.h>
 #include "../platform/png_file.h"
 #include "orvane/version.h"
 

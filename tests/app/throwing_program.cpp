@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/entry.h"
-#include "view/Orvane.h"
+#include <orvane/platform/entry.h>
+#include <orvane/view/Orvane.h>
 
 using namespace orvane::platform;
 

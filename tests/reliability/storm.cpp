@@ -37,9 +37,9 @@
 #include <set>
 #include <thread>
 
+#include <orvane/platform/timer.h>
 #include "driver_blocks.h"
 #include "platform/backend.h"
-#include "platform/timer.h"
 #include "support/finite.h"
 #include "support/probe.h"
 #include "support/swap_log.h"
