@@ -1,12 +1,14 @@
-# Installation, in four components:
+# Installation, in components:
 #   Runtime      the shared library
 #   Qt           the Qt 6 backend's module, LIBDIR/orvane/liborvane-qt.so.MAJOR,
 #                which the library loads from beside itself; needs Runtime
+#                (one such component for each backend built as a module,
+#                named by its title: none in a build without Qt)
 #   Development  the public headers, the liborvane.so link, the entry library,
 #                the CMake package (find_package(Orvane)) and pkg-config files;
 #                needs Runtime
 #   Demo         orvane-demo with its desktop entry and icon
-# A plain install takes all four, or without Demo when ORVANE_INSTALL_DEMO is
+# A plain install takes them all, or without Demo when ORVANE_INSTALL_DEMO is
 # off. Each install records what it created, for the uninstall target.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -24,7 +26,7 @@ foreach(header IN LISTS ORVANE_PUBLIC_HEADERS)
 endforeach()
 list(REMOVE_DUPLICATES ORVANE_HEADER_DIRS)
 # Every directory an install rule below writes to: the record watches them.
-set(ORVANE_INSTALL_DIRS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_LIBDIR}/${ORVANE_QT_MODULE_DIR}
+set(ORVANE_INSTALL_DIRS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_LIBDIR}/${ORVANE_MODULE_DIR}
   ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   ${ORVANE_CMAKE_DIR} ${CMAKE_INSTALL_INCLUDEDIR}/orvane ${ORVANE_HEADER_DIRS} ${ORVANE_DESKTOP_DIR}
   ${ORVANE_ICON_DIR})
@@ -57,7 +59,10 @@ endforeach()
 
 install(TARGETS orvane EXPORT OrvaneTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development)
-install(TARGETS orvane_qt LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORVANE_QT_MODULE_DIR} COMPONENT Qt)
+foreach(backend IN LISTS ORVANE_MODULE_BACKENDS)
+  get_property(title GLOBAL PROPERTY ORVANE_BACKEND_TITLE_${backend})
+  install(TARGETS orvane_${backend} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${ORVANE_MODULE_DIR} COMPONENT ${title})
+endforeach()
 install(TARGETS orvane_entry EXPORT OrvaneTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development)
 # cmake --install --strip (and cpack) strip the shared library and the demo;

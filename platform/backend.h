@@ -4,18 +4,18 @@
 // reaches the windowing system through this header alone; a backend
 // (platform/x11/, platform/qt/) implements it and knows nothing of TForm's
 // rules, only what is written here. A new backend implements every pure
-// function below and registers itself in platform/backend_choice.cpp.
+// function below and has a row in platform/backend_table.cpp.
 //
 // What a new backend writes, in platform/NAME/ (platform/qt/ is one):
-// - a Backend, with an entry function that hands it back, named in
-//   backend_choice.cpp;
+// - a Backend, with an entry function that hands it back
+//   (ORVANE_BACKEND_ENTRY, module_bridge.h; qt/module_entry.cpp is one);
 // - a FormWindow, the native window, which turns the windowing system's
 //   events into WindowEvents::Deliver calls (one translation, in one file;
 //   keys through key_rules.h);
 // - a LoopTimer and a GlContext;
-// - an object library of its sources (platform/NAME/CMakeLists.txt, added
-//   from platform/CMakeLists.txt), listed among the library's parts in
-//   cmake/OrvaneLibrary.cmake.
+// - an object library of its sources, orvane_backend_NAME
+//   (platform/NAME/CMakeLists.txt), added by one orvane_backend() line in
+//   platform/CMakeLists.txt (cmake/OrvaneBackends.cmake).
 //
 // Threads: every call is made on the GUI thread, and a backend calls back
 // (WindowEvents, timer ticks, posted calls) on that thread only, from inside

@@ -1,5 +1,5 @@
-// The backends there are, and which one runs. A new backend adds its entry
-// function here and the rule that picks it in TheBackend.
+// Which backend runs: the one ORVANE_PLATFORM names, else the first row of
+// the table (backend_table.cpp) whose display is there.
 #include "backend_choice.h"
 
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "backend_module.h"
-#include "x11/x11_backend.h"
+#include "backend_table.h"
 
 namespace orvane::platform {
 
@@ -17,14 +17,17 @@ namespace {
 
 bool gUp = false;
 
-// The Qt backend, or the end of the program with one line saying why not.
-Backend& QtBackendOrEnd() {
-  std::string why;
-  Backend* qt = LoadQtBackend(why);
-  if (qt) return *qt;
-  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, why.c_str());
+[[noreturn]] void EndWith(const std::string& Line) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, Line.c_str());
   std::fflush(stderr);
   std::_Exit(1);
+}
+
+// The backend, or the end of the program with one line saying why not.
+Backend& ConnectOrEnd(const BackendRow& Row) {
+  std::string why;
+  if (Backend* backend = ConnectBackend(Row, why)) return *backend;
+  EndWith(why);
 }
 
 const char* Set(const char* Name) {
@@ -32,21 +35,28 @@ const char* Set(const char* Name) {
   return value && *value ? value : nullptr;
 }
 
-// ORVANE_PLATFORM names the backend; without it, X11 wherever there is an X
-// display, Qt on a Wayland display alone. With neither, the X11 backend says
-// that there is no display.
+// "x11", "x11 or qt", "x11, qt or wayland".
+std::string NamesOfBackends() {
+  std::string names;
+  const auto rows = Backends();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i) names += i + 1 == rows.size() ? " or " : ", ";
+    names += rows[i].Name;
+  }
+  return names;
+}
+
 Backend& Choose() {
   if (const char* forced = Set("ORVANE_PLATFORM")) {
-    const std::string_view name = forced;
-    if (name == "x11") return X11Backend();
-    if (name == "qt") return QtBackendOrEnd();
-    std::fprintf(stderr, "%s: ORVANE_PLATFORM=\"%s\" names no backend; use x11 or qt\n", program_invocation_short_name,
-                 forced);
-    std::fflush(stderr);
-    std::_Exit(1);
+    for (const BackendRow& row : Backends())
+      if (std::string_view(forced) == row.Name) return ConnectOrEnd(row);
+    EndWith("ORVANE_PLATFORM=\"" + std::string(forced) + "\" names no backend; use " + NamesOfBackends());
   }
-  if (!Set("DISPLAY") && Set("WAYLAND_DISPLAY")) return QtBackendOrEnd();
-  return X11Backend();
+  for (const BackendRow& row : Backends())
+    for (const char* display : row.Displays)
+      if (display && Set(display)) return ConnectOrEnd(row);
+  // No display at all: the first backend says so.
+  return ConnectOrEnd(Backends().front());
 }
 
 }  // namespace

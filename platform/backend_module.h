@@ -1,15 +1,15 @@
-// The Qt backend, a module of its own (platform/qt/), loaded only when it is
-// the one chosen: a program on X11 never loads Qt.
+// A backend from its row: the one linked into the library, or its module,
+// loaded only when it is the one chosen (a program on X11 never loads Qt).
 #pragma once
 
 #include <string>
 
-#include "backend.h"
+#include "backend_table.h"
 
 namespace orvane::platform {
 
-// The Qt backend, or null with Why set to one line saying what is wrong (the
+// The backend, or null with Why set to one line saying what is wrong (the
 // module missing or broken, or of another version).
-Backend* LoadQtBackend(std::string& Why);
+Backend* ConnectBackend(const BackendRow& Row, std::string& Why);
 
 }  // namespace orvane::platform

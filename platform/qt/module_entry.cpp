@@ -1,9 +1,9 @@
-// The Qt backend's entry, the one function its module exports.
+// The Qt backend's entry (../module_bridge.h).
 #include <orvane/version.h>
 
 #include <cstring>
 
-#include "module_bridge.h"
+#include "../module_bridge.h"
 
 namespace orvane::platform {
 
@@ -11,16 +11,15 @@ Backend& TheQtBackend();  // application.cpp
 
 namespace {
 
-const QtModuleBridge* gBridge = nullptr;
+const ModuleBridge* gBridge = nullptr;
 
 }  // namespace
 
-const QtModuleBridge& Bridge() { return *gBridge; }
+const ModuleBridge& Bridge() { return *gBridge; }
 
 }  // namespace orvane::platform
 
-extern "C" __attribute__((visibility("default"))) orvane::platform::Backend* orvane_qt_backend(
-    const orvane::platform::QtModuleBridge* Bridge) {
+ORVANE_BACKEND_ENTRY(qt)(const orvane::platform::ModuleBridge* Bridge) {
   if (!Bridge || !Bridge->Version || std::strcmp(Bridge->Version, ORVANE_VERSION_STRING) != 0) return nullptr;
   orvane::platform::gBridge = Bridge;
   return &orvane::platform::TheQtBackend();

@@ -12,7 +12,7 @@
 //   frame_extents.h/.cpp     the window manager's frame, asked before the map
 //   accessibility.h/.cpp     the accessibility bridge held back until a paint
 //   x11_watch.h/.cpp         a lost display, a window destroyed by another client
-//   module_entry.cpp         the module's entry (module_bridge.h)
+//   module_entry.cpp         the module's entry (../module_bridge.h)
 // and, in liborvane itself, the interposers the watch sets through the bridge:
 //   xcb_reader_guard.h/.cpp, xlib_io_error_guard.h/.cpp, and ../xlib_geometry_guard.h/.cpp,
 //   which the X11 backend sets too

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "../display_loss_end.h"
-#include "module_bridge.h"
+#include "../module_bridge.h"
 
 // From <X11/Xlib.h>, whose macros clash with the layer's names.
 extern "C" {

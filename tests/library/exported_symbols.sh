@@ -20,8 +20,8 @@ symbols=$(nm -DC --defined-only "$library" | cut -d' ' -f3-)
 private=(InjectSetupFault SetupFaultIs SetupFault FormWindow DeferException VirtualKeyOf PhysicalKeyOf PhysicalKey
   ModifiersOf HeldModifiers WritePngFile RecordContextHandle kContextHandle HoldAccessibilityRoot
   ReleaseAccessibilityRoot PrepareX11Watch WatchX11 WatchMainWindow WindowLossWatch FrameExtentsRequest
-  ArmReaderGuard DisarmReaderGuard WatchDestructionOf GuardGeometryQueriesOn EndXlibIOErrorsWith LoadQtBackend
-  QtModuleBridge orvane_qt_backend)
+  ArmReaderGuard DisarmReaderGuard WatchDestructionOf GuardGeometryQueriesOn EndXlibIOErrorsWith ConnectBackend
+  ModuleBridge orvane_qt_backend orvane_x11_backend)
 for name in "${private[@]}"; do
   found=$(grep -E "(^|[^A-Za-z0-9_])$name([^A-Za-z0-9_]|$)" <<<"$symbols" || true)
   [ -z "$found" ] || fail "$library exports the private name $name: $found"

@@ -1,5 +1,5 @@
-// Each backend's window type is seen in a file of its own (native_window_*.cpp):
-// Xlib's macros and Qt's headers do not mix.
+// Each backend's window type is seen in a file of its own (native_window_NAME.cpp,
+// built for each backend the build has): Xlib's macros and Qt's headers do not mix.
 #include "support/native_window.h"
 
 #include <cstring>
@@ -9,8 +9,29 @@
 unsigned long XWindowOfX11(orvane::platform::FormWindow* Window);
 unsigned long XWindowOfQt(orvane::platform::FormWindow* Window);
 
+namespace {
+
+struct NativeWindowOf {
+  const char* Backend;
+  unsigned long (*XWindowOf)(orvane::platform::FormWindow* Window);
+};
+
+// One row per backend, as in platform/backend_table.cpp.
+const NativeWindowOf kNativeWindows[] = {
+#ifdef ORVANE_WITH_X11
+    {"x11", XWindowOfX11},
+#endif
+#ifdef ORVANE_WITH_QT
+    {"qt", XWindowOfQt},
+#endif
+};
+
+}  // namespace
+
 unsigned long XWindowOf(orvane::platform::FormWindow* Window) {
   const orvane::platform::Backend* backend = orvane::platform::RunningBackend();
   if (!Window || !backend) return 0;
-  return std::strcmp(backend->Name(), "x11") == 0 ? XWindowOfX11(Window) : XWindowOfQt(Window);
+  for (const NativeWindowOf& row : kNativeWindows)
+    if (std::strcmp(backend->Name(), row.Backend) == 0) return row.XWindowOf(Window);
+  return 0;
 }
