@@ -10,8 +10,8 @@
 // - a Backend, with an entry function that hands it back
 //   (ORVANE_BACKEND_ENTRY, module_bridge.h; qt/module_entry.cpp is one);
 // - a FormWindow, the native window, which turns the windowing system's
-//   events into WindowEvents::Deliver calls (one translation, in one file;
-//   keys through key_rules.h);
+//   events into the typed calls of WindowEvents (one translation, in one
+//   file; keys as their X key code and keysyms);
 // - a LoopTimer and a GlContext;
 // - an object library of its sources, orvane_backend_NAME
 //   (platform/NAME/CMakeLists.txt), added by one orvane_backend() line in
@@ -25,11 +25,14 @@
 // timers' own calls may come before Initialize.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include <orvane/platform/win32.h>
+
+#include "key_rules.h"
 
 namespace orvane::platform {
 
@@ -43,21 +46,56 @@ struct WindowPlacement {
   std::string Title;
 };
 
-// What a window tells its form, as the Win32 messages the view expects. The
-// portable half implements it; exceptions thrown by the form's handlers stay
-// there (the backend never sees one).
+enum class WindowState { Normal, Maximized, Minimized };
+
+// Mouse buttons, as bits of HeldInput::Buttons.
+enum class MouseButton : unsigned { Left = 1, Right = 2, Middle = 4, Back = 8, Forward = 16 };
+
+// What is held during a pointer event, as the windowing system reports it:
+// after a lost release (input dropped while a modal box is open) the next
+// event sets it right.
+struct HeldInput {
+  HeldModifiers Keys;
+  unsigned Buttons = 0;  // MouseButton bits; for a press or release, before or after it alike
+  bool Has(MouseButton Button) const { return Buttons & unsigned(Button); }
+};
+
+// What happens to a form's window, reported by the backend in typed calls
+// (one translation of the windowing system's events, in one file of the
+// backend). The portable half implements them (message_builder.h): it makes
+// the Win32 messages the view expects, once for every backend, and keeps the
+// modifier state GetKeyState reads. Positions are device pixels, in the
+// client area unless said otherwise, negative left of or above it.
+// Exceptions thrown by the form's handlers stay in the portable half (the
+// backend never sees one).
 class WindowEvents {
 public:
-  // WM_SIZE (kind in WParam, client size in device pixels in LParam), WM_PAINT
-  // (the window is on screen and must be drawn), WM_CLOSE (the window
-  // manager's close), WM_SYSCOMMAND (SC_MAXIMIZE, SC_MINIMIZE or SC_RESTORE
-  // that the window manager made, not the program), WM_KEYDOWN/WM_KEYUP and
-  // WM_SYSKEYDOWN/WM_SYSKEYUP (virtual-key codes by platform/key_rules.h; an
-  // auto-repeat is one more key-down), WM_MOUSEMOVE and the button messages
-  // (positions as signed 16-bit client fields, MK_ flags), WM_MOUSEWHEEL
-  // (signed delta in WParam's high word, 120 a notch, positive away from the
-  // user; screen position in LParam).
-  virtual void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+  virtual void PointerMoved(POINT At, const HeldInput& Held) = 0;
+  // Time: the event's, in milliseconds on any clock that wraps at 2^32 (it
+  // tells double clicks).
+  virtual void ButtonPressed(MouseButton Button, POINT At, std::uint32_t TimeMs, const HeldInput& Held) = 0;
+  virtual void ButtonReleased(MouseButton Button, POINT At, const HeldInput& Held) = 0;
+  // 120 a notch, positive away from the user (Y) or to the left (X); a fine
+  // wheel gives less. Screen: the pointer's screen position.
+  virtual void WheelTurned(int DeltaX, int DeltaY, POINT Screen, const HeldInput& Held) = 0;
+  // Keys: the modifiers held with the key, its own press counted and its own
+  // release not. An auto-repeat is one more press, with Repeat set, and no
+  // release in between.
+  virtual void KeyPressed(const PhysicalKey& Key, bool Repeat, const HeldModifiers& Keys) = 0;
+  virtual void KeyReleased(const PhysicalKey& Key, const HeldModifiers& Keys) = 0;
+  // The text a key press typed (UTF-8), after its KeyPressed.
+  virtual void TextTyped(const std::string& Utf8) = 0;
+  // The client size changed; State is the window's as of the change.
+  virtual void SizeChanged(int Width, int Height, WindowState State) = 0;
+  // The window manager maximised, minimised or restored the window (not the
+  // program).
+  virtual void StateChanged(WindowState State) = 0;
+  virtual void FocusChanged(bool Focused) = 0;
+  // The window manager's close.
+  virtual void CloseRequested() = 0;
+  // The window is on screen and must be drawn.
+  virtual void WindowExposed() = 0;
+
   // The form's bounds as they are now: the first show places the window by
   // them, and so does the fit to the frame once the window manager tells it
   // (a program may change them after the window was created).
@@ -66,8 +104,6 @@ public:
 protected:
   ~WindowEvents() = default;
 };
-
-enum class WindowState { Normal, Maximized, Minimized };
 
 // A form's window is the HWND: HWND is a pointer to HWND__, FormWindow's
 // base, so the layer's calls that take an HWND reach it with a static_cast.
@@ -182,10 +218,6 @@ public:
   // result is IDOK, IDCANCEL, IDYES or IDNO. A box that another client
   // destroys or unmaps counts as answered with Esc.
   virtual int MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) = 0;
-
-  // Whether VK_SHIFT, VK_CONTROL or VK_MENU is down as of the message being
-  // handled (AltGr counts as Ctrl and Alt together).
-  virtual bool KeyDown(int VirtualKey) const = 0;
 
   // Whether the display can give OpenGL window surfaces at all.
   virtual bool OffersOpenGL() const = 0;

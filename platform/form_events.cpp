@@ -6,11 +6,6 @@ namespace orvane::platform {
 
 namespace {
 
-// Positions are signed 16-bit fields: left of or above the client area (or the
-// primary screen) they are negative.
-int PointerX(LPARAM lParam) { return SHORT(LOWORD(lParam)); }
-int PointerY(LPARAM lParam) { return SHORT(HIWORD(lParam)); }
-
 TShiftState KeyShift() {
   TShiftState shift;
   if (GetKeyState(VK_SHIFT) < 0) shift << ssShift;
@@ -73,12 +68,12 @@ void TForm::RaiseEvents(TMessage& Message) {
     }
     case WM_MOUSEMOVE:
       if (OnMouseMove)
-        OnMouseMove(this, MouseShift(Message.WParam), PointerX(Message.LParam), PointerY(Message.LParam));
+        OnMouseMove(this, MouseShift(Message.WParam), GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
       return;
     case WM_MOUSEWHEEL:
       if (OnMouseWheel) {
         // The message carries the screen position.
-        POINT at{PointerX(Message.LParam), PointerY(Message.LParam)};
+        POINT at{GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam)};
         ScreenToClient(GetHandle(), &at);
         bool handled = false;
         OnMouseWheel(this, MouseShift(LOWORD(Message.WParam)), GET_WHEEL_DELTA_WPARAM(Message.WParam),
@@ -97,7 +92,7 @@ void TForm::RaiseEvents(TMessage& Message) {
   if (!handler) return;
   TShiftState shift = MouseShift(Message.WParam);
   if (button.Double) shift << ssDouble;
-  handler(this, button.Button, shift, PointerX(Message.LParam), PointerY(Message.LParam));
+  handler(this, button.Button, shift, GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));
 }
 
 }  // namespace orvane::platform

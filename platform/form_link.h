@@ -1,4 +1,5 @@
-// What ties a form to its window: the form's side of the window's events, and
+// What ties a form to its window: the form's side of the window's events (the
+// messages MessageBuilder makes of them go to its window procedure), and
 // the window's device context. A form owns one from the moment its window is
 // created; the window goes with it.
 #pragma once
@@ -6,7 +7,8 @@
 #include <memory>
 
 #include <orvane/platform/forms.h>
-#include "backend.h"
+
+#include "message_builder.h"
 
 namespace orvane::platform {
 
@@ -17,7 +19,7 @@ struct HDC__ {
   bool FormatSet = false;
 };
 
-class FormLink final : public WindowEvents {
+class FormLink final : public MessageBuilder {
 public:
   // Creates the form's window, hidden, through the backend.
   explicit FormLink(TForm& Form);

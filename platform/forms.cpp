@@ -2,6 +2,7 @@
 // window procedure's system commands, the close request, and the calls that
 // wait for the loop (Release, Invalidate).
 #include "form_link.h"
+#include "message_trace.h"
 
 namespace orvane::platform {
 
@@ -33,6 +34,7 @@ bool TForm::Visible() const { return FWindow && FWindow->Window().Visible(); }
 void TForm::Show() { ShowWindow(GetHandle(), SW_SHOWNORMAL); }
 
 LRESULT TForm::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (TracingMessages()) TraceMessage(Name.c_str(), Msg, WParam, LParam);
   TMessage message{Msg, WParam, LParam, 0};
   WndProc(message);
   return message.Result;

@@ -174,6 +174,8 @@ bool IsAscii(Keysym s) { return s >= XKB_KEY_space && s <= XKB_KEY_asciitilde; }
 
 }  // namespace
 
+bool IsAltKey(const PhysicalKey& Key) { return Key.Produced == XKB_KEY_Alt_L || Key.Produced == XKB_KEY_Alt_R; }
+
 WORD VirtualKeyOf(const PhysicalKey& Key) {
   // What the key carries; where the layout is unknown, what it gave.
   const bool levelsKnown = Key.Level1 || Key.Level2;

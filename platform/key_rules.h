@@ -28,6 +28,9 @@ struct PhysicalKey {
 // codes. 0 for a key without a code.
 WORD VirtualKeyOf(const PhysicalKey& Key);
 
+// The Alt key itself (not Meta, not AltGr), by the symbol it gave.
+bool IsAltKey(const PhysicalKey& Key);
+
 // Modifier keys as Windows reports them. AltGr counts as Ctrl and Alt held
 // together, as Windows has it.
 struct HeldModifiers {

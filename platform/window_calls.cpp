@@ -1,5 +1,5 @@
-// The Win32 calls on a window, and the modifier keys' state, over the
-// backend's window.
+// The Win32 calls on a window over the backend's window, and the modifier
+// keys' state as the last input event left it.
 #include "backend_choice.h"
 #include "form_link.h"
 
@@ -35,8 +35,12 @@ BOOL ScreenToClient(HWND Window, POINT* Point) {
 }
 
 SHORT GetKeyState(int virtualKey) {
-  const Backend* backend = RunningBackend();
-  return backend && backend->KeyDown(virtualKey) ? SHORT(-128) : SHORT(0);
+  if (!RunningBackend()) return 0;
+  const HeldModifiers& held = HeldKeys();
+  // AltGr holds Ctrl and Alt both, as on Windows.
+  const bool down = (virtualKey == VK_SHIFT && held.Shift) || (virtualKey == VK_CONTROL && held.ControlDown()) ||
+                    (virtualKey == VK_MENU && held.AltDown());
+  return down ? SHORT(-128) : SHORT(0);
 }
 
 }  // namespace orvane::platform

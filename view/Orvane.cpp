@@ -69,13 +69,6 @@ float DropWholeTurnsPastLimit(float angle) {
   return float(turn);
 }
 
-// A position field is 16 bits wide and signed: left of or above the client
-// area it is negative, and a window may reach past the primary screen (a
-// second monitor, a window pushed off its left edge), so the screen's size
-// says nothing about the sign. Moves and presses alike.
-int PointerX(LPARAM lParam) { return SHORT(LOWORD(lParam)); }
-int PointerY(LPARAM lParam) { return SHORT(HIWORD(lParam)); }
-
 // Set when a view let go of the context that was current (it was destroyed,
 // or it drew without a context of its own): the next view that draws takes its
 // own. A thread that the program itself left without a context stays so.
@@ -433,8 +426,8 @@ constexpr double kPixelsPerUnit = 75.0;
 void TOrvane::HandleMouse(const TMessage& Message) {
   switch (Message.Msg) {
     case WM_MOUSEMOVE: {
-      const int x = PointerX(Message.LParam);
-      const int y = PointerY(Message.LParam);
+      const int x = GET_X_LPARAM(Message.LParam);
+      const int y = GET_Y_LPARAM(Message.LParam);
       const int dx = x - FMouseDownX;
       const int dy = y - FMouseDownY;
       if (Message.WParam == MK_LBUTTON) {
@@ -456,8 +449,8 @@ void TOrvane::HandleMouse(const TMessage& Message) {
     }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-      FMouseDownX = PointerX(Message.LParam);
-      FMouseDownY = PointerY(Message.LParam);
+      FMouseDownX = GET_X_LPARAM(Message.LParam);
+      FMouseDownY = GET_Y_LPARAM(Message.LParam);
       FLastMouseX = FMouseDownX;
       FLastMouseY = FMouseDownY;
       FMouseSpeedX = 0;

@@ -1,5 +1,5 @@
 // A form's window on Qt: a QWindow that is the form's FormWindow (its HWND),
-// and turns the Qt events it receives into the form's window messages.
+// and turns the Qt events it receives into the typed calls of WindowEvents.
 #pragma once
 
 #include <QWindow>
@@ -30,7 +30,6 @@ protected:
   bool event(QEvent* Event) override;
 
 private:
-  void Send(UINT Msg, WPARAM WParam, LPARAM LParam) { FEvents.Deliver(Msg, WParam, LParam); }
   bool Translate(QEvent* Event);
   // Before the window is first shown: sizes it so that the window manager's
   // frame, when it tells it in advance, and the client area take the stored

@@ -14,8 +14,6 @@ namespace orvane::platform {
 // The physical key behind the event, as key_rules.h wants it.
 PhysicalKey PhysicalKeyOf(const QKeyEvent& Event);
 
-inline WORD VirtualKeyOf(const QKeyEvent& Event) { return VirtualKeyOf(PhysicalKeyOf(Event)); }
-
 // The modifier keys held with a key. AltGr (the level-three shift) is read
 // from the event's X modifier state, since Qt reports it only on X11.
 HeldModifiers ModifiersOf(const QKeyEvent& Event);

@@ -4,7 +4,7 @@
 // Its parts:
 //   application.cpp          start, end, the loop, the screen
 //   form_window.h/.cpp       a form's window: placement, show states, posts
-//   message_translation.cpp  Qt events to window messages; the modifier keys
+//   message_translation.cpp  Qt events to the typed calls of WindowEvents
 //   keys.h/.cpp              key events to virtual-key codes (key_rules.h)
 //   timer.cpp                loop timers
 //   message_box.cpp          modal boxes
@@ -45,8 +45,6 @@ public:
   std::unique_ptr<LoopTimer> CreateTimer(std::function<void()> Tick) override;
 
   int MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) override;
-
-  bool KeyDown(int VirtualKey) const override;
 
   bool OffersOpenGL() const override;
   bool SetPixelFormat(FormWindow& Window, const PixelFormat& Format) override;

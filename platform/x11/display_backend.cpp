@@ -65,15 +65,6 @@ std::unique_ptr<LoopTimer> DisplayBackend::CreateTimer(std::function<void()> Tic
   return std::make_unique<X11Timer>(Loop, std::move(Tick));
 }
 
-bool DisplayBackend::KeyDown(int VirtualKey) const {
-  switch (VirtualKey) {
-    case VK_SHIFT: return Held.Shift;
-    case VK_CONTROL: return Held.ControlDown();
-    case VK_MENU: return Held.AltDown();
-    default: return false;
-  }
-}
-
 BoxFont& DisplayBackend::Font() {
   if (!FFont) FFont = std::make_unique<BoxFont>(X);
   return *FFont;

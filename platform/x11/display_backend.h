@@ -43,8 +43,6 @@ public:
 
   int MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) override;
 
-  bool KeyDown(int VirtualKey) const override;
-
   bool OffersOpenGL() const override;
   bool SetPixelFormat(FormWindow& Window, const PixelFormat& Format) override;
   std::unique_ptr<GlContext> CreateContext(FormWindow& Window) override;
@@ -56,8 +54,6 @@ public:
   Connection X;
   EventLoop Loop{X};
   std::unique_ptr<Keyboard> Keys;
-  // The modifiers as of the input event being handled.
-  HeldModifiers Held;
   bool IsMain(const FormWindow* Window) const { return Window && Window == FMain; }
   // A window or context going: the current pair lets go of it.
   void Forget(const X11FormWindow* Window);

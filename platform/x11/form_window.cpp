@@ -281,10 +281,7 @@ void X11FormWindow::ReadState() {
   }
   if (reported == FState) return;
   FState = reported;
-  const WPARAM command = reported == WindowState::Minimized   ? SC_MINIMIZE
-                         : reported == WindowState::Maximized ? SC_MAXIMIZE
-                                                              : SC_RESTORE;
-  Deliver(WM_SYSCOMMAND, command, 0);
+  FEvents.StateChanged(reported);
 }
 
 // A window manager may never show what was asked (or show it and change it
@@ -304,12 +301,7 @@ void X11FormWindow::Resized(int Width, int Height) {
   if (Width == FWidth && Height == FHeight) return;
   FWidth = Width;
   FHeight = Height;
-  const WPARAM kind = FState == WindowState::Minimized   ? SIZE_MINIMIZED
-                      : FState == WindowState::Maximized ? SIZE_MAXIMIZED
-                                                         : SIZE_RESTORED;
-  Deliver(WM_SIZE, kind, MAKELPARAM(WORD(Width), WORD(Height)));
+  FEvents.SizeChanged(Width, Height, FState);
 }
-
-void X11FormWindow::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) { FEvents.Deliver(Msg, WParam, LParam); }
 
 }  // namespace orvane::platform::x11

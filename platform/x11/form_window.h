@@ -1,7 +1,7 @@
 // A form's X window. The native window is made when the pixel format is set
 // (with the format's visual) or at the first show, whichever comes first;
 // until then the window is its placement and title. Its events become the
-// form's messages in window_messages.cpp.
+// typed calls of WindowEvents in window_messages.cpp.
 #pragma once
 
 #include <GL/glx.h>
@@ -49,7 +49,6 @@ public:
   void SetConfig(GLXFBConfig Config) { FConfig = Config; }
 
 private:
-  void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam);
   void SetHints(int Width, int Height);
   void PlaceBeforeFirstMap();
   void FitOuterFrame();
@@ -65,6 +64,7 @@ private:
   void TranslateKey(const XKeyEvent& Event);
   void TranslateButton(const XButtonEvent& Event);
   void TranslateMotion(const XMotionEvent& Event);
+  HeldInput HeldIn(unsigned State) const;
   void AnswerPing(const XClientMessageEvent& Event);
 
   DisplayBackend& FBackend;
@@ -99,10 +99,6 @@ private:
   // before it (a window manager's synthetic ones with the old size) are stale.
   unsigned long FResizeSerial = 0;
 
-  // Double clicks: the press they may pair with, as Qt's rules have it.
-  unsigned FClickButton = 0;
-  Time FClickTime = 0;
-  int FClickX = 0, FClickY = 0;
   // Buttons 8 and 9 have no bit in the core state.
   bool FBackDown = false, FForwardDown = false;
 };

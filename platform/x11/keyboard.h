@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 
 #include <bitset>
+#include <string>
 
 #include "../key_rules.h"
 
@@ -32,7 +33,7 @@ public:
     PhysicalKey Physical;
     HeldModifiers Held;  // as of the event: a modifier key's own press counts, its release not
     bool Repeat = false;
-    bool AltKey = false;  // the Alt key itself
+    std::string Text;  // UTF-8 that a press typed, without an input method
   };
   // The key event just observed, to deliver; false for the release inside
   // an auto-repeat.

@@ -38,7 +38,8 @@ bool OpenSwapLog() {
 namespace conformance {
 
 void Recorder::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) {
-  Message m{Msg, WParam, LParam, B().KeyDown(VK_SHIFT), B().KeyDown(VK_CONTROL), B().KeyDown(VK_MENU)};
+  const HeldModifiers& held = HeldKeys();
+  Message m{Msg, WParam, LParam, held.Shift, held.ControlDown(), held.AltDown()};
   if (Window) {
     m.Width = Window->ClientWidth();
     m.Height = Window->ClientHeight();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/message_builder.h"
 
 namespace conformance {
 
@@ -21,17 +21,19 @@ using namespace orvane::platform;
 Backend& BackendUnderTest();
 inline Backend& B() { return BackendUnderTest(); }
 
-// A message as the window received it, with what the backend reported beside it.
+// A message as the window received it (the backend's typed events through the
+// portable half's MessageBuilder), with what was held and the window's state
+// beside it.
 struct Message {
   UINT Msg = 0;
   WPARAM W = 0;
   LPARAM L = 0;
-  bool Shift = false, Ctrl = false, Alt = false;  // KeyDown() during the message
+  bool Shift = false, Ctrl = false, Alt = false;  // the keys GetKeyState reports during the message
   int Width = 0, Height = 0;                      // ClientWidth/Height() during it
   WindowState State = WindowState::Normal;
 };
 
-class Recorder : public WindowEvents {
+class Recorder : public MessageBuilder {
 public:
   void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) override;
   WindowPlacement Placement() const override { return At; }

@@ -73,7 +73,7 @@ struct KeyCase {
   int code;
   UINT msg;
   WPARAM vk;
-  bool shift = false, ctrl = false, alt = false;  // KeyDown() during the key-down
+  bool shift = false, ctrl = false, alt = false;  // held during the key-down
 };
 
 TEST_F(Input, KeysOnUsGermanFrenchAndPolishLayoutsWithAltGrAndTheKeypad) {

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/message_builder.h"
 #include "platform/x11/x11_backend.h"
 
 namespace {
@@ -101,7 +102,7 @@ void SetupLighting() {
   glFogf(GL_FOG_MODE, GLfloat(GL_LINEAR));
 }
 
-class Probe final : public WindowEvents {
+class Probe final : public MessageBuilder {
 public:
   explicit Probe(Backend& B) : FB(B) {}
 

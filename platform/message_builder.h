@@ -1,0 +1,44 @@
+// The one place where a window's typed events become the Win32 messages the
+// view expects: the key message and its lParam, the MK_ flags, the double
+// click, positions as signed 16-bit fields, the modifier state GetKeyState
+// reads. Whatever the backend.
+#pragma once
+
+#include "backend.h"
+
+namespace orvane::platform {
+
+class MessageBuilder : public WindowEvents {
+public:
+  void PointerMoved(POINT At, const HeldInput& Held) override;
+  void ButtonPressed(MouseButton Button, POINT At, std::uint32_t TimeMs, const HeldInput& Held) override;
+  void ButtonReleased(MouseButton Button, POINT At, const HeldInput& Held) override;
+  void WheelTurned(int DeltaX, int DeltaY, POINT Screen, const HeldInput& Held) override;
+  void KeyPressed(const PhysicalKey& Key, bool Repeat, const HeldModifiers& Keys) override;
+  void KeyReleased(const PhysicalKey& Key, const HeldModifiers& Keys) override;
+  void TextTyped(const std::string& Utf8) override;
+  void SizeChanged(int Width, int Height, WindowState State) override;
+  void StateChanged(WindowState State) override;
+  void FocusChanged(bool Focused) override;
+  void CloseRequested() override;
+  void WindowExposed() override;
+
+  // Each message made, in order.
+  virtual void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+
+protected:
+  ~MessageBuilder() = default;
+
+private:
+  void Key(const PhysicalKey& Key, bool Press, bool Repeat, const HeldModifiers& Keys);
+
+  // Double clicks, as Qt's rules have them: the press they may pair with.
+  unsigned FClickButton = 0;  // a MouseButton; 0 for none
+  std::uint32_t FClickTime = 0;
+  POINT FClickAt{};
+};
+
+// The modifier keys as of the last input event of any window (GetKeyState).
+const HeldModifiers& HeldKeys();
+
+}  // namespace orvane::platform
