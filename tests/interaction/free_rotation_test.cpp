@@ -6,17 +6,16 @@
 #include <cstdio>
 #include <utility>
 
-#include "interaction/qt_input.h"
-#include "support/qt_probe.h"
+#include "interaction/typed_input.h"
 
 namespace {
 
 using namespace input;
 
-class FreeRotation : public QtFormTest<ProbeForm1> {
+class FreeRotation : public TypedInputTest<ProbeForm1> {
 protected:
   // A left drag whose last step is (dx, dy).
-  void Flick(int dx, int dy) { Drag(w, Qt::LeftButton, {400, 200}, {400 + dx, 200 + dy}); }
+  void Flick(int dx, int dy) { in->Drag(MouseButton::Left, {400, 200}, {400 + dx, 200 + dy}); }
   void Coast(float sx, float sy, float damping) {
     form->FMouseSpeedX = sx;
     form->FMouseSpeedY = sy;
@@ -33,24 +32,24 @@ TEST_F(FreeRotation, AMovingReleaseStartsItAndAnyPressStopsIt) {
   EXPECT_EQ(form->FMouseSpeedY, -3.0f);
   EXPECT_EQ(form->FTimer->Interval(), 10u);
 
-  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
     Flick(10, 0);
     ASSERT_TRUE(form->FTimer->Enabled());
     Tick();
     const float phi = form->FPhi;
-    Press(w, {50, 60}, button);
+    in->Press({50, 60}, button);
     EXPECT_FALSE(form->FTimer->Enabled());
     EXPECT_EQ(form->FMouseSpeedX, 0.0f);
     EXPECT_EQ(form->FPhi, phi) << "the angle stays where the last tick left it";
-    Release(w, {50, 60}, button);
+    in->Release({50, 60}, button);
     EXPECT_FALSE(form->FTimer->Enabled()) << "a release without a move starts nothing";
   }
 
   // A drag held still before its release still coasts with its last step.
-  Press(w, {400, 200}, Qt::LeftButton);
-  Move(w, {406, 198}, Qt::LeftButton);
+  in->Press({400, 200}, MouseButton::Left);
+  in->Move({406, 198});
   Pump(300);
-  Release(w, {406, 198}, Qt::LeftButton);
+  in->Release({406, 198}, MouseButton::Left);
   EXPECT_TRUE(form->FTimer->Enabled());
   EXPECT_EQ(form->FMouseSpeedX, 6.0f);
   EXPECT_EQ(form->FMouseSpeedY, -2.0f);
@@ -64,19 +63,32 @@ TEST_F(FreeRotation, AMovingReleaseStartsItAndAnyPressStopsIt) {
   EXPECT_TRUE(form->FTimer->Enabled()) << "switching the property off does not stop a rotation";
 }
 
+// A press and a second one within the double-click time and 5 pixels: the
+// second is the double click, which neither stops a rotation nor moves the
+// drag's origin.
 TEST_F(FreeRotation, TheSecondPressOfADoubleClickIsNoPress) {
+  for (MouseButton button : {MouseButton::Left, MouseButton::Right}) {
+    SCOPED_TRACE(button == MouseButton::Left ? "left" : "right");
+    in->Press({30, 40}, button);
+    in->Release({30, 40}, button);
+    Coast(10, 0, 0);
+    in->DoubleClickPress({33, 42}, button);
+    EXPECT_TRUE(form->FTimer->Enabled());
+    EXPECT_EQ(form->FMouseSpeedX, 10.0f);
+    EXPECT_EQ(form->FMouseDownX, 30) << "the drag origin stays";
+    in->Release({33, 42}, button);
+  }
   Flick(10, 0);
   ASSERT_TRUE(form->FTimer->Enabled());
-  Mouse(w, QEvent::MouseButtonDblClick, {30, 40}, Qt::LeftButton, Qt::LeftButton);
-  Mouse(w, QEvent::MouseButtonDblClick, {30, 40}, Qt::RightButton, Qt::RightButton);
   form->Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(30, 40));
   form->Perform(WM_RBUTTONDBLCLK, MK_RBUTTON, MAKELPARAM(30, 40));
   EXPECT_TRUE(form->FTimer->Enabled());
   EXPECT_EQ(form->FMouseSpeedX, 10.0f);
   EXPECT_EQ(form->FMouseDownX, 400) << "the drag origin stays";
   // The middle button does nothing either.
-  Press(w, {30, 40}, Qt::MiddleButton);
+  in->Press({30, 40}, MouseButton::Middle);
   EXPECT_TRUE(form->FTimer->Enabled());
+  in->Release({30, 40}, MouseButton::Middle);
 }
 
 // The demo's damping is 0: the timer keeps ticking at 10 ms, each tick adds
@@ -147,8 +159,8 @@ TEST_F(FreeRotation, ALongCoastGrowsUnfoldedTo2048ThenDropsWholeTurns) {
       const double rad = c.end * M_PI / 180;
       EXPECT_NEAR(m[phi ? 0 : 5], std::cos(rad), 1e-5);
       EXPECT_NEAR(m[phi ? 8 : 6], std::sin(rad), 1e-5);
-      Press(w, {100, 100}, Qt::LeftButton);
-      Release(w, {100, 100}, Qt::LeftButton);
+      in->Press({100, 100}, MouseButton::Left);
+      in->Release({100, 100}, MouseButton::Left);
       EXPECT_FLOAT_EQ(angle, c.release) << (phi ? "phi" : "theta");
     }
   }

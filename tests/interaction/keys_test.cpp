@@ -1,6 +1,7 @@
-// The demo's keys through Qt's key events: the codes the layer gives the
-// physical keys, what each key switches and how many frames it draws, that
-// modifiers block every command, and the ambient steps in single precision.
+// The demo's keys through the key events a backend reports (the X key code
+// and keysyms): the codes the layer gives the physical keys, what each key
+// switches and how many frames it draws, that modifiers block every command,
+// and the ambient steps in single precision.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -11,8 +12,8 @@
 #include <vector>
 
 #include "interaction/demo_state.h"
-#include "interaction/qt_input.h"
-#include "support/qt_probe.h"
+#include "interaction/typed_input.h"
+#include "support/modal_watch.h"
 
 namespace {
 
@@ -33,30 +34,29 @@ protected:
 };
 
 // A tap that must change nothing and still draw its one frame.
-void ExpectOnlyAFrame(KeyRecorder& form, QWindow* w, const Key& key) {
+void ExpectOnlyAFrame(KeyRecorder& form, TypedInput& in, const Key& key) {
   const State before = Snapshot(form);
   form.Frames = 0;
-  Tap(w, key);
+  in.Tap(key);
   EXPECT_EQ(Snapshot(form), before);
   EXPECT_EQ(form.Frames, 1);
 }
 
-// A key of the demo: the plain key and what Qt reports for it with Shift.
+// A key of the demo, on the US layout.
 struct DemoKey {
   const char* name;
   Key plain;
-  int shiftedQtKey;
 };
 
 const DemoKey kDemoKeys[] = {
-    {"0", {Qt::Key_0, 19, {}, "0"}, Qt::Key_ParenRight},  {"1", {Qt::Key_1, 10, {}, "1"}, Qt::Key_Exclam},
-    {"2", {Qt::Key_2, 11, {}, "2"}, Qt::Key_At},          {"3", {Qt::Key_3, 12, {}, "3"}, Qt::Key_NumberSign},
-    {"4", {Qt::Key_4, 13, {}, "4"}, Qt::Key_Dollar},      {"5", {Qt::Key_5, 14, {}, "5"}, Qt::Key_Percent},
-    {"6", {Qt::Key_6, 15, {}, "6"}, Qt::Key_AsciiCircum}, {"7", {Qt::Key_7, 16, {}, "7"}, Qt::Key_Ampersand},
-    {"=", {Qt::Key_Equal, 21, {}, "="}, Qt::Key_Plus},    {"-", {Qt::Key_Minus, 20, {}, "-"}, Qt::Key_Underscore},
-    {"A", {Qt::Key_A, 38, {}, "a"}, Qt::Key_A},           {"B", {Qt::Key_B, 56, {}, "b"}, Qt::Key_B},
-    {"M", {Qt::Key_M, 58, {}, "m"}, Qt::Key_M},           {"N", {Qt::Key_N, 57, {}, "n"}, Qt::Key_N},
-    {"T", {Qt::Key_T, 28, {}, "t"}, Qt::Key_T},
+    {"0", {19, XK_0, XK_parenright}},  {"1", {10, XK_1, XK_exclam}},
+    {"2", {11, XK_2, XK_at}},          {"3", {12, XK_3, XK_numbersign}},
+    {"4", {13, XK_4, XK_dollar}},      {"5", {14, XK_5, XK_percent}},
+    {"6", {15, XK_6, XK_asciicircum}}, {"7", {16, XK_7, XK_ampersand}},
+    {"=", {21, XK_equal, XK_plus}},    {"-", {20, XK_minus, XK_underscore}},
+    {"A", {38, XK_a, XK_A}},           {"B", {56, XK_b, XK_B}},
+    {"M", {58, XK_m, XK_M}},           {"N", {57, XK_n, XK_N}},
+    {"T", {28, XK_t, XK_T}},
 };
 
 const Key& KeyNamed(const char* name) {
@@ -65,7 +65,7 @@ const Key& KeyNamed(const char* name) {
   throw std::logic_error(name);
 }
 
-using Keys = QtFormTest<KeyRecorder>;
+using Keys = TypedInputTest<KeyRecorder>;
 
 TEST_F(Keys, TheLayerGivesEachPhysicalKeyItsVirtualKeyCode) {
   struct Case {
@@ -73,40 +73,40 @@ TEST_F(Keys, TheLayerGivesEachPhysicalKeyItsVirtualKeyCode) {
     Key key;
     WPARAM vk;
   };
-  const Qt::KeyboardModifiers shift = Qt::ShiftModifier, pad = Qt::KeypadModifier;
   const Case cases[] = {
-      {"a", {Qt::Key_A, 38, {}, "a"}, 'A'},
-      {"a with Caps Lock", {Qt::Key_A, 38, {}, "A", 2}, 'A'},
-      {"Shift+a", {Qt::Key_A, 38, shift, "A", 1}, 'A'},
-      {"t", {Qt::Key_T, 28, {}, "t"}, 'T'},
-      {"1", {Qt::Key_1, 10, {}, "1"}, '1'},
-      {"Shift+1 is !", {Qt::Key_Exclam, 10, shift, "!", 1}, '1'},
-      {"0", {Qt::Key_0, 19, {}, "0"}, '0'},
-      {"Shift+0 is )", {Qt::Key_ParenRight, 19, shift, ")", 1}, '0'},
-      {"Shift+7 is &", {Qt::Key_Ampersand, 16, shift, "&", 1}, '7'},
-      {"9", {Qt::Key_9, 18, {}, "9"}, '9'},
-      {"=", {Qt::Key_Equal, 21, {}, "="}, 187},
-      {"Shift+= is +", {Qt::Key_Plus, 21, shift, "+", 1}, 187},
-      {"-", {Qt::Key_Minus, 20, {}, "-"}, 189},
-      {"Shift+- is _", {Qt::Key_Underscore, 20, shift, "_", 1}, 189},
-      {"keypad +", {Qt::Key_Plus, 86, pad, "+"}, VK_ADD},
-      {"keypad -", {Qt::Key_Minus, 82, pad, "-"}, VK_SUBTRACT},
-      {"keypad 0", {Qt::Key_0, 90, pad, "0"}, VK_NUMPAD0},
-      {"keypad 7", {Qt::Key_7, 79, pad, "7"}, VK_NUMPAD0 + 7},
-      {"keypad 0 without Num Lock", {Qt::Key_Insert, 90, pad}, VK_INSERT},
-      {"Return", {Qt::Key_Return, 36, {}, "\r"}, VK_RETURN},
-      {"keypad Enter", {Qt::Key_Enter, 104, pad, "\r"}, VK_RETURN},
-      {"Escape", {Qt::Key_Escape, 9, {}, "\x1b"}, VK_ESCAPE},
-      {"F1", {Qt::Key_F1, 67}, VK_F1},
-      {"F2", {Qt::Key_F2, 68}, VK_F1 + 1},
-      {"Backspace", {Qt::Key_Backspace, 22, {}, "\b"}, VK_BACK},
-      {"Tab", {Qt::Key_Tab, 23, {}, "\t"}, VK_TAB},
-      {"Left", {Qt::Key_Left, 113}, VK_LEFT},
+      {"a", {38, XK_a, XK_A}, 'A'},
+      {"a with Caps Lock", {38, XK_a, XK_A, XK_A}, 'A'},
+      {"Shift+a", {38, XK_a, XK_A, XK_A, kShift}, 'A'},
+      {"t", {28, XK_t, XK_T}, 'T'},
+      {"1", {10, XK_1, XK_exclam}, '1'},
+      {"Shift+1 is !", {10, XK_1, XK_exclam, XK_exclam, kShift}, '1'},
+      {"0", {19, XK_0, XK_parenright}, '0'},
+      {"Shift+0 is )", {19, XK_0, XK_parenright, XK_parenright, kShift}, '0'},
+      {"Shift+7 is &", {16, XK_7, XK_ampersand, XK_ampersand, kShift}, '7'},
+      {"9", {18, XK_9, XK_parenleft}, '9'},
+      {"=", {21, XK_equal, XK_plus}, 187},
+      {"Shift+= is +", {21, XK_equal, XK_plus, XK_plus, kShift}, 187},
+      {"-", {20, XK_minus, XK_underscore}, 189},
+      {"Shift+- is _", {20, XK_minus, XK_underscore, XK_underscore, kShift}, 189},
+      {"keypad +", {86, XK_KP_Add, XK_KP_Add, 0, {}, true}, VK_ADD},
+      {"keypad -", {82, XK_KP_Subtract, XK_KP_Subtract, 0, {}, true}, VK_SUBTRACT},
+      {"keypad 0", {90, XK_KP_Insert, XK_KP_0, XK_KP_0, {}, true}, VK_NUMPAD0},
+      {"keypad 7", {79, XK_KP_Home, XK_KP_7, XK_KP_7, {}, true}, VK_NUMPAD0 + 7},
+      {"keypad 0 without Num Lock", {90, XK_KP_Insert, XK_KP_0, XK_KP_Insert, {}, true}, VK_INSERT},
+      {"Return", {36, XK_Return}, VK_RETURN},
+      {"keypad Enter", {104, XK_KP_Enter, 0, 0, {}, true}, VK_RETURN},
+      {"Escape", {9, XK_Escape}, VK_ESCAPE},
+      {"F1", {67, XK_F1}, VK_F1},
+      {"F2", {68, XK_F2}, VK_F1 + 1},
+      {"Backspace", {22, XK_BackSpace}, VK_BACK},
+      {"Tab", {23, XK_Tab, XK_ISO_Left_Tab}, VK_TAB},
+      {"Left", {113, XK_Left}, VK_LEFT},
   };
+  ModalWatch watch;  // answers F1's box
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     form->Downs.clear();
-    Tap(w, c.key);
+    in->Tap(c.key);
     ASSERT_EQ(form->Downs.size(), 1u) << "a release is no key-down";
     EXPECT_EQ(form->Downs[0].first, WM_KEYDOWN);
     EXPECT_EQ(form->Downs[0].second, c.vk);
@@ -114,16 +114,15 @@ TEST_F(Keys, TheLayerGivesEachPhysicalKeyItsVirtualKeyCode) {
   // Alt makes a system key; with Ctrl held too (AltGr is both) it stays a
   // plain key, as on Windows.
   const std::pair<Key, UINT> held[] = {
-      {{Qt::Key_A, 38, Qt::AltModifier, "a", 8}, WM_SYSKEYDOWN},
-      {{Qt::Key_A, 38, Qt::AltModifier | Qt::ShiftModifier, "A", 9}, WM_SYSKEYDOWN},
-      {{Qt::Key_A, 38, Qt::AltModifier | Qt::ControlModifier, "\x01", 12}, WM_KEYDOWN},
-      {{0x104, 38, Qt::GroupSwitchModifier, "\u0105", 0x80}, WM_KEYDOWN},  // AltGr+a on a Polish layout: ą
-      {{0x104, 38, {}, "\u0105", 0x80}, WM_KEYDOWN},                       // the same as Qt's wayland plugin has it
+      {{38, XK_a, XK_A, XK_a, kAlt}, WM_SYSKEYDOWN},
+      {{38, XK_a, XK_A, XK_A, kAlt | kShift}, WM_SYSKEYDOWN},
+      {{38, XK_a, XK_A, XK_a, kAlt | kCtrl}, WM_KEYDOWN},
+      {{38, XK_a, XK_A, XK_aogonek, kAltGr}, WM_KEYDOWN},  // AltGr+a on a Polish layout: ą
   };
   for (const auto& [key, msg] : held) {
-    SCOPED_TRACE(key.NativeMods);
+    SCOPED_TRACE(msg);
     form->Downs.clear();
-    Tap(w, key);
+    in->Tap(key);
     ASSERT_EQ(form->Downs.size(), 1u);
     EXPECT_EQ(form->Downs[0], std::make_pair(msg, WPARAM('A')));
   }
@@ -165,15 +164,12 @@ TEST_F(Keys, EachDemoKeySwitchesItsStateAndDrawsItsFrames) {
   for (bool capsLock : {false, true}) {
     for (const Case& c : cases) {
       Key key = KeyNamed(c.key);
-      if (capsLock && key.QtKey >= Qt::Key_A && key.QtKey <= Qt::Key_Z) {
-        key.Text = key.Text.toUpper();
-        key.NativeMods = 2;
-      }
+      if (capsLock && key.Level2 >= XK_A && key.Level2 <= XK_Z) key.Produced = key.Level2;
       SCOPED_TRACE(std::string(c.key) + (capsLock ? " with Caps Lock" : ""));
       State expected = Snapshot(*form);
       c.effect(expected);
       form->Frames = 0;
-      Tap(w, key);
+      in->Tap(key);
       EXPECT_EQ(Snapshot(*form), expected);
       EXPECT_EQ(form->Frames, c.frames);
     }
@@ -181,69 +177,57 @@ TEST_F(Keys, EachDemoKeySwitchesItsStateAndDrawsItsFrames) {
 }
 
 TEST_F(Keys, WithShiftCtrlAltOrAltGrNoKeyActsAndOneFrameIsDrawn) {
-  struct Modifier {
-    const char* name;
-    Qt::KeyboardModifiers mods;
-    quint32 x;
-  };
-  // AltGr as Qt's xcb plugin reports it, and as its wayland plugin does (in
-  // the X modifier state alone).
-  const Modifier modifiers[] = {{"Shift", Qt::ShiftModifier, 1},
-                                {"Ctrl", Qt::ControlModifier, 4},
-                                {"Alt", Qt::AltModifier, 8},
-                                {"AltGr", Qt::GroupSwitchModifier, 0x80},
-                                {"AltGr (wayland)", Qt::NoModifier, 0x80}};
-  for (const Modifier& m : modifiers) {
+  const std::pair<const char*, HeldModifiers> modifiers[] = {
+      {"Shift", kShift}, {"Ctrl", kCtrl}, {"Alt", kAlt}, {"AltGr", kAltGr}};
+  for (const auto& [name, held] : modifiers) {
     for (const DemoKey& k : kDemoKeys) {
-      SCOPED_TRACE(std::string(m.name) + "+" + k.name);
+      SCOPED_TRACE(std::string(name) + "+" + k.name);
       Key key = k.plain;
-      key.Mods = m.mods;
-      key.NativeMods = m.x;
-      if (m.mods == Qt::ShiftModifier) key.QtKey = k.shiftedQtKey;
-      ExpectOnlyAFrame(*form, w, key);
+      key.Held = held;
+      if (held.Shift) key.Produced = key.Level2;
+      ExpectOnlyAFrame(*form, *in, key);
     }
   }
 }
 
 TEST_F(Keys, KeysOutsideTheTableChangeNothingAndDrawOneFrame) {
-  const Qt::KeyboardModifiers pad = Qt::KeypadModifier;
   const std::pair<const char*, Key> cases[] = {
-      {"8", {Qt::Key_8, 17, {}, "8"}},
-      {"9", {Qt::Key_9, 18, {}, "9"}},
-      {"Backspace (8)", {Qt::Key_Backspace, 22, {}, "\b"}},
-      {"Tab (9)", {Qt::Key_Tab, 23, {}, "\t"}},
-      {"keypad 0", {Qt::Key_0, 90, pad, "0"}},
-      {"keypad 1", {Qt::Key_1, 87, pad, "1"}},
-      {"keypad 5", {Qt::Key_5, 84, pad, "5"}},
-      {"keypad 7", {Qt::Key_7, 79, pad, "7"}},
-      {"keypad +", {Qt::Key_Plus, 86, pad, "+"}},
-      {"keypad -", {Qt::Key_Minus, 82, pad, "-"}},
-      {"keypad 0 without Num Lock", {Qt::Key_Insert, 90, pad}},
-      {"Left", {Qt::Key_Left, 113}},
-      {"Up", {Qt::Key_Up, 111}},
-      {"Right", {Qt::Key_Right, 114}},
-      {"Down", {Qt::Key_Down, 116}},
-      {"F2", {Qt::Key_F2, 68}},
-      {"F12", {Qt::Key_F12, 96}},
-      {"Space", {Qt::Key_Space, 65, {}, " "}},
-      {"C", {Qt::Key_C, 54, {}, "c"}},
+      {"8", {17, XK_8, XK_asterisk}},
+      {"9", {18, XK_9, XK_parenleft}},
+      {"Backspace (8)", {22, XK_BackSpace}},
+      {"Tab (9)", {23, XK_Tab, XK_ISO_Left_Tab}},
+      {"keypad 0", {90, XK_KP_Insert, XK_KP_0, XK_KP_0, {}, true}},
+      {"keypad 1", {87, XK_KP_End, XK_KP_1, XK_KP_1, {}, true}},
+      {"keypad 5", {84, XK_KP_Begin, XK_KP_5, XK_KP_5, {}, true}},
+      {"keypad 7", {79, XK_KP_Home, XK_KP_7, XK_KP_7, {}, true}},
+      {"keypad +", {86, XK_KP_Add, XK_KP_Add, 0, {}, true}},
+      {"keypad -", {82, XK_KP_Subtract, XK_KP_Subtract, 0, {}, true}},
+      {"keypad 0 without Num Lock", {90, XK_KP_Insert, XK_KP_0, XK_KP_Insert, {}, true}},
+      {"Left", {113, XK_Left}},
+      {"Up", {111, XK_Up}},
+      {"Right", {114, XK_Right}},
+      {"Down", {116, XK_Down}},
+      {"F2", {68, XK_F2}},
+      {"F12", {96, XK_F12}},
+      {"Space", {65, XK_space}},
+      {"C", {54, XK_c, XK_C}},
   };
   for (const auto& [name, key] : cases) {
     SCOPED_TRACE(name);
-    ExpectOnlyAFrame(*form, w, key);
+    ExpectOnlyAFrame(*form, *in, key);
   }
 }
 
 TEST_F(Keys, AutoRepeatGivesAKeyDownPerRepeat) {
   const State before = Snapshot(*form);
   form->Downs.clear();
-  Hold(w, KeyNamed("0"), 4);
+  in->Hold(KeyNamed("0"), 4);
   EXPECT_EQ(form->Downs.size(), 5u);
   EXPECT_EQ(form->Frames, 5);
   EXPECT_NE(Snapshot(*form).on[Index(GL_LIGHT0)], before.on[Index(GL_LIGHT0)]) << "five toggles";
 
   form->Frames = 0;
-  Hold(w, KeyNamed("="), 9);
+  in->Hold(KeyNamed("="), 9);
   EXPECT_NEAR(form->GetNatezenieSwiatlaOtoczenia(), 0.1, 1e-6);
   EXPECT_EQ(form->Frames, 20);
 }
@@ -252,20 +236,20 @@ TEST_F(Keys, AmbientStepsAccumulateInSinglePrecisionAndClamp) {
   ASSERT_EQ(form->GetNatezenieSwiatlaOtoczenia(), 0.0f);
   const Key& plus = KeyNamed("=");
   const Key& minus = KeyNamed("-");
-  for (int i = 0; i < 100; ++i) Tap(w, plus);
+  for (int i = 0; i < 100; ++i) in->Tap(plus);
   EXPECT_NEAR(form->GetNatezenieSwiatlaOtoczenia(), 0.9999993, 5e-8);
   EXPECT_LT(form->GetNatezenieSwiatlaOtoczenia(), 1.0f);
-  Tap(w, plus);
+  in->Tap(plus);
   EXPECT_EQ(form->GetNatezenieSwiatlaOtoczenia(), 1.0f);
 
   // At the limit the lighting set-up still runs (blending comes back) and two
   // frames are drawn.
-  Tap(w, KeyNamed("B"));
-  Tap(w, KeyNamed("2"));
+  in->Tap(KeyNamed("B"));
+  in->Tap(KeyNamed("2"));
   ASSERT_FALSE(glIsEnabled(GL_BLEND));
   ASSERT_FALSE(glIsEnabled(GL_LIGHT2));
   form->Frames = 0;
-  Tap(w, plus);
+  in->Tap(plus);
   EXPECT_EQ(form->GetNatezenieSwiatlaOtoczenia(), 1.0f);
   EXPECT_EQ(form->Frames, 2);
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -274,13 +258,13 @@ TEST_F(Keys, AmbientStepsAccumulateInSinglePrecisionAndClamp) {
   glGetFloatv(GL_LIGHT_MODEL_AMBIENT, model);
   EXPECT_EQ(model[0], 1.0f);
 
-  for (int i = 0; i < 100; ++i) Tap(w, minus);
+  for (int i = 0; i < 100; ++i) in->Tap(minus);
   EXPECT_NEAR(form->GetNatezenieSwiatlaOtoczenia(), 6.59e-7, 1e-9);
-  Tap(w, minus);
+  in->Tap(minus);
   EXPECT_EQ(form->GetNatezenieSwiatlaOtoczenia(), 0.0f);
-  Tap(w, KeyNamed("B"));
+  in->Tap(KeyNamed("B"));
   form->Frames = 0;
-  Tap(w, minus);
+  in->Tap(minus);
   EXPECT_EQ(form->GetNatezenieSwiatlaOtoczenia(), 0.0f);
   EXPECT_EQ(form->Frames, 2);
   EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -288,12 +272,12 @@ TEST_F(Keys, AmbientStepsAccumulateInSinglePrecisionAndClamp) {
 
 TEST_F(Keys, PointSmoothingAloneDecidesTheDirectionOfA) {
   glEnable(GL_LINE_SMOOTH);
-  Tap(w, KeyNamed("A"));
+  in->Tap(KeyNamed("A"));
   EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
   EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
   EXPECT_TRUE(glIsEnabled(GL_POLYGON_SMOOTH));
   glDisable(GL_POLYGON_SMOOTH);
-  Tap(w, KeyNamed("A"));
+  in->Tap(KeyNamed("A"));
   EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
   EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
   EXPECT_FALSE(glIsEnabled(GL_POLYGON_SMOOTH));

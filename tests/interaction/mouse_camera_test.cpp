@@ -1,41 +1,43 @@
-// The mouse camera through Qt's events: drags turn and pan from the press
-// point, releases commit and fold, the wheel zooms by one step, blocked moves
-// draw nothing, and the camera status text rounds and folds as shown.
+// The mouse camera through the events a backend reports: drags turn and pan
+// from the press point, releases commit and fold, the wheel zooms by one
+// step, blocked moves draw nothing, and the camera status text rounds and
+// folds as shown.
 #include <gtest/gtest.h>
 
-#include "interaction/qt_input.h"
-#include "support/qt_probe.h"
+#include <cmath>
+
+#include "interaction/typed_input.h"
 
 namespace {
 
 using namespace input;
 
-using MouseCamera = QtFormTest<ProbeForm1>;
+using MouseCamera = TypedInputTest<ProbeForm1>;
 
 struct DragCase {
   const char* name;
-  Qt::MouseButton button;
+  MouseButton button;
   float a0, b0;  // committed before: FPhi, FTheta (left) or FX, FY (right)
-  QPoint from, to;
+  POINT from, to;
   float dragA, dragB;  // in progress after the move
   float endA, endB;    // committed after the release
 };
 
 const DragCase kDrags[] = {
-    {"left 100 right 50 down", Qt::LeftButton, 0, 0, {200, 200}, {300, 250}, 20, 10, 20, 10},
-    {"350 + 20 folds to 10", Qt::LeftButton, 350, 0, {200, 200}, {300, 200}, 20, 0, 10, 0},
-    {"340 + 20 is 360, folds to 0", Qt::LeftButton, 340, 0, {200, 200}, {300, 200}, 20, 0, 0, 0},
-    {"10 - 30 folds to 340", Qt::LeftButton, 10, 0, {300, 200}, {150, 200}, -30, 0, 340, 0},
-    {"780 + 20 = 800 folds once to 440", Qt::LeftButton, 780, 0, {200, 200}, {300, 200}, 20, 0, 440, 0},
-    {"theta -355 - 10 folds once to -5", Qt::LeftButton, 0, -355, {200, 300}, {200, 250}, 0, -10, 0, -5},
-    {"right 150 right 75 up", Qt::RightButton, 0, 0, {200, 200}, {350, 125}, 2, 1, 2, 1},
-    {"right drag adds to the pan", Qt::RightButton, 1, -1, {200, 200}, {125, 350}, -1, -2, 0, -3},
+    {"left 100 right 50 down", MouseButton::Left, 0, 0, {200, 200}, {300, 250}, 20, 10, 20, 10},
+    {"350 + 20 folds to 10", MouseButton::Left, 350, 0, {200, 200}, {300, 200}, 20, 0, 10, 0},
+    {"340 + 20 is 360, folds to 0", MouseButton::Left, 340, 0, {200, 200}, {300, 200}, 20, 0, 0, 0},
+    {"10 - 30 folds to 340", MouseButton::Left, 10, 0, {300, 200}, {150, 200}, -30, 0, 340, 0},
+    {"780 + 20 = 800 folds once to 440", MouseButton::Left, 780, 0, {200, 200}, {300, 200}, 20, 0, 440, 0},
+    {"theta -355 - 10 folds once to -5", MouseButton::Left, 0, -355, {200, 300}, {200, 250}, 0, -10, 0, -5},
+    {"right 150 right 75 up", MouseButton::Right, 0, 0, {200, 200}, {350, 125}, 2, 1, 2, 1},
+    {"right drag adds to the pan", MouseButton::Right, 1, -1, {200, 200}, {125, 350}, -1, -2, 0, -3},
 };
 
 TEST_F(MouseCamera, DragOffsetsFromThePressPointAndTheReleaseCommitsAndFolds) {
   for (const DragCase& c : kDrags) {
     SCOPED_TRACE(c.name);
-    const bool left = c.button == Qt::LeftButton;
+    const bool left = c.button == MouseButton::Left;
     float& a = left ? form->FPhi : form->FX;
     float& b = left ? form->FTheta : form->FY;
     float& da = left ? form->FDragPhi : form->FDragX;
@@ -44,13 +46,13 @@ TEST_F(MouseCamera, DragOffsetsFromThePressPointAndTheReleaseCommitsAndFolds) {
     b = c.b0;
     form->Frames = 0;
 
-    Press(w, c.from, c.button);
+    in->Press(c.from, c.button);
     EXPECT_EQ(form->Frames, 0) << "a press draws nothing";
-    Move(w, c.to, c.button);
+    in->Move(c.to);
     EXPECT_FLOAT_EQ(da, c.dragA);
     EXPECT_FLOAT_EQ(db, c.dragB);
     EXPECT_EQ(form->Frames, 1);
-    Release(w, c.to, c.button);
+    in->Release(c.to, c.button);
     EXPECT_FLOAT_EQ(a, c.endA);
     EXPECT_FLOAT_EQ(b, c.endB);
     EXPECT_EQ(da, 0.0f);
@@ -63,7 +65,7 @@ TEST_F(MouseCamera, DragOffsetsFromThePressPointAndTheReleaseCommitsAndFolds) {
 }
 
 // Positions are signed 16-bit fields, in moves and presses alike: left of or
-// above the client area Qt reports negative coordinates, which reach the view
+// above the client area a backend reports negative coordinates, which reach the view
 // as 65536 + x; past the primary screen's size they stay positive (a second
 // monitor, a window wider than the screen).
 TEST_F(MouseCamera, PositionFieldsAreSignedInMovesAndPresses) {
@@ -71,7 +73,7 @@ TEST_F(MouseCamera, PositionFieldsAreSignedInMovesAndPresses) {
   const int sh = Screen->Height();
   struct Case {
     const char* name;
-    QPoint from, to;  // the press and the one move
+    POINT from, to;  // the press and the one move
     float phi, theta;
   };
   const Case cases[] = {
@@ -86,14 +88,14 @@ TEST_F(MouseCamera, PositionFieldsAreSignedInMovesAndPresses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Press(w, c.from, Qt::LeftButton);
-    EXPECT_EQ(form->FMouseDownX, c.from.x());
-    EXPECT_EQ(form->FMouseDownY, c.from.y());
-    Move(w, c.to, Qt::LeftButton);
+    in->Press(c.from, MouseButton::Left);
+    EXPECT_EQ(form->FMouseDownX, c.from.x);
+    EXPECT_EQ(form->FMouseDownY, c.from.y);
+    in->Move(c.to);
     EXPECT_FLOAT_EQ(form->FDragPhi, c.phi);
     EXPECT_FLOAT_EQ(form->FDragTheta, c.theta);
-    EXPECT_EQ(form->FMouseSpeedX, float(c.to.x() - c.from.x()));
-    Release(w, c.to, Qt::LeftButton);
+    EXPECT_EQ(form->FMouseSpeedX, float(c.to.x - c.from.x));
+    in->Release(c.to, MouseButton::Left);
     form->FTimer->SetEnabled(false);
     form->FPhi = form->FTheta = 0;
   }
@@ -102,25 +104,25 @@ TEST_F(MouseCamera, PositionFieldsAreSignedInMovesAndPresses) {
 TEST_F(MouseCamera, MovesWithOtherButtonsOrModifiersChangeAndDrawNothing) {
   struct Case {
     const char* name;
-    Qt::MouseButtons held;
-    Qt::KeyboardModifiers mods;
+    unsigned held;
+    HeldModifiers mods;
   };
   const Case cases[] = {
-      {"left with Shift", Qt::LeftButton, Qt::ShiftModifier},
-      {"left with Ctrl", Qt::LeftButton, Qt::ControlModifier},
-      {"right with Shift", Qt::RightButton, Qt::ShiftModifier},
-      {"right with Ctrl", Qt::RightButton, Qt::ControlModifier},
-      {"both buttons", Qt::LeftButton | Qt::RightButton, Qt::NoModifier},
-      {"left and middle", Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier},
-      {"middle", Qt::MiddleButton, Qt::NoModifier},
-      {"extra button", Qt::XButton1, Qt::NoModifier},
-      {"no button", Qt::NoButton, Qt::NoModifier},
+      {"left with Shift", kLeft, kShift},
+      {"left with Ctrl", kLeft, kCtrl},
+      {"right with Shift", kRight, kShift},
+      {"right with Ctrl", kRight, kCtrl},
+      {"both buttons", kLeft | kRight, kNoKeys},
+      {"left and middle", kLeft | kMiddle, kNoKeys},
+      {"middle", kMiddle, kNoKeys},
+      {"extra button", kBack, kNoKeys},
+      {"no button", kNoButton, kNoKeys},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Press(w, {200, 200}, Qt::LeftButton);
+    in->Press({200, 200}, MouseButton::Left);
     form->Frames = 0;
-    Move(w, {300, 260}, c.held, c.mods);
+    in->Move({300, 260}, c.held, c.mods);
     EXPECT_EQ(form->Frames, 0);
     EXPECT_EQ(form->FDragPhi, 0.0f);
     EXPECT_EQ(form->FDragTheta, 0.0f);
@@ -128,49 +130,49 @@ TEST_F(MouseCamera, MovesWithOtherButtonsOrModifiersChangeAndDrawNothing) {
     EXPECT_EQ(form->FDragY, 0.0f);
     EXPECT_EQ(form->FMouseSpeedX, 0.0f);
     EXPECT_EQ(form->FLastMouseX, 200);
-    Release(w, {300, 260}, Qt::LeftButton);
+    in->Release({300, 260}, MouseButton::Left);
     EXPECT_FALSE(form->FTimer->Enabled());
   }
   // Alt is not in the move's state: the drag goes on.
-  Press(w, {200, 200}, Qt::LeftButton);
-  Move(w, {300, 200}, Qt::LeftButton, Qt::AltModifier);
+  in->Press({200, 200}, MouseButton::Left);
+  in->Move({300, 200}, kLeft, kAlt);
   EXPECT_FLOAT_EQ(form->FDragPhi, 20);
 }
 
 TEST_F(MouseCamera, OffsetsAreRecomputedAndTheSpeedIsTheLastStep) {
-  Press(w, {100, 100}, Qt::LeftButton);
-  Move(w, {110, 105}, Qt::LeftButton);
+  in->Press({100, 100}, MouseButton::Left);
+  in->Move({110, 105});
   EXPECT_EQ(form->FMouseSpeedX, 10.0f);
   EXPECT_EQ(form->FMouseSpeedY, 5.0f);
-  Move(w, {130, 105}, Qt::LeftButton);
+  in->Move({130, 105});
   EXPECT_EQ(form->FMouseSpeedX, 20.0f);
   EXPECT_EQ(form->FMouseSpeedY, 0.0f);
   EXPECT_FLOAT_EQ(form->FDragPhi, 6);
-  Move(w, {100, 100}, Qt::LeftButton);
+  in->Move({100, 100});
   EXPECT_EQ(form->FDragPhi, 0.0f) << "back at the press point the offset is 0 exactly";
   EXPECT_EQ(form->FDragTheta, 0.0f);
   EXPECT_EQ(form->Frames, 3) << "one frame per drag step";
-  Move(w, {100, 100}, Qt::LeftButton);
+  in->Move({100, 100});
   EXPECT_EQ(form->FMouseSpeedX, 0.0f);
   EXPECT_EQ(form->FMouseSpeedY, 0.0f);
-  Release(w, {100, 100}, Qt::LeftButton);
+  in->Release({100, 100}, MouseButton::Left);
   EXPECT_FALSE(form->FTimer->Enabled()) << "the last step was 0";
 
   // The other button's press moves the origin of the drag in progress.
-  Press(w, {100, 100}, Qt::LeftButton);
-  Move(w, {200, 100}, Qt::LeftButton);
+  in->Press({100, 100}, MouseButton::Left);
+  in->Move({200, 100});
   EXPECT_FLOAT_EQ(form->FDragPhi, 20);
-  Press(w, {200, 100}, Qt::RightButton, Qt::LeftButton);
-  Release(w, {200, 100}, Qt::RightButton, Qt::LeftButton);
-  Move(w, {250, 100}, Qt::LeftButton);
+  in->Press({200, 100}, MouseButton::Right);
+  in->Release({200, 100}, MouseButton::Right);
+  in->Move({250, 100});
   EXPECT_FLOAT_EQ(form->FDragPhi, 10);
-  Release(w, {250, 100}, Qt::LeftButton);
+  in->Release({250, 100}, MouseButton::Left);
 }
 
 TEST_F(MouseCamera, WheelZoomsOneStepPerEvent) {
   struct Case {
     const char* name;
-    QPoint angle;
+    POINT angle;
     float r;
     int frames;
   };
@@ -187,16 +189,16 @@ TEST_F(MouseCamera, WheelZoomsOneStepPerEvent) {
     SCOPED_TRACE(c.name);
     form->FR = 10;
     form->Frames = 0;
-    Wheel(w, c.angle);
+    in->Wheel(c.angle.x, c.angle.y);
     EXPECT_EQ(form->FR, c.r);
     EXPECT_EQ(form->Frames, c.frames);
   }
 }
 
 TEST_F(MouseCamera, WheelLeavesAFreeRotationRunning) {
-  Drag(w, Qt::LeftButton, {100, 100}, {110, 100});
+  in->Drag(MouseButton::Left, {100, 100}, {110, 100});
   ASSERT_TRUE(form->FTimer->Enabled());
-  Wheel(w, {0, 120});
+  in->Wheel(0, 120);
   EXPECT_TRUE(form->FTimer->Enabled());
 }
 
@@ -227,41 +229,41 @@ TEST_F(MouseCamera, CameraStatusRoundsHalvesUpAndFoldsPhiTwice) {
   form->FPhi = form->FDragPhi = form->FTheta = form->FDragTheta = 0;
 
   // Drag and wheel steps write it; presses and releases do not.
-  Press(w, {200, 200}, Qt::RightButton);
-  Move(w, {350, 125}, Qt::RightButton);
+  in->Press({200, 200}, MouseButton::Right);
+  in->Move({350, 125});
   EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=0, Theta=0, X=2, Y=1");
-  Release(w, {350, 125}, Qt::RightButton);
-  Press(w, {200, 200}, Qt::LeftButton);
-  Move(w, {300, 250}, Qt::LeftButton);
+  in->Release({350, 125}, MouseButton::Right);
+  in->Press({200, 200}, MouseButton::Left);
+  in->Move({300, 250});
   EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=20, Theta=10, X=2, Y=1");
   form->SetCaption("unchanged");
-  Release(w, {300, 250}, Qt::LeftButton);
+  in->Release({300, 250}, MouseButton::Left);
   EXPECT_EQ(form->Caption(), "unchanged");
   form->FTimer->SetEnabled(false);
-  Wheel(w, {0, 120});
+  in->Wheel(0, 120);
   EXPECT_EQ(form->Caption(), "Kamera: R=11, Phi=20, Theta=10, X=2, Y=1");
 }
 
 TEST_F(MouseCamera, WithoutShowStatusTheCaptionIsLeftAlone) {
   const String caption = form->Caption();
-  Drag(w, Qt::LeftButton, {100, 100}, {150, 120});
-  Drag(w, Qt::RightButton, {100, 100}, {150, 120});
-  Wheel(w, {0, -120});
+  in->Drag(MouseButton::Left, {100, 100}, {150, 120});
+  in->Drag(MouseButton::Right, {100, 100}, {150, 120});
+  in->Wheel(0, -120);
   EXPECT_EQ(form->Caption(), caption);
 }
 
 TEST_F(MouseCamera, WithMouseHandlingOffNothingReactsAndAPendingOffsetStays) {
-  Press(w, {100, 100}, Qt::LeftButton);
-  Move(w, {200, 100}, Qt::LeftButton);
+  in->Press({100, 100}, MouseButton::Left);
+  in->Move({200, 100});
   ASSERT_FLOAT_EQ(form->FDragPhi, 20);
   form->SetObslugaMyszy(false);
   form->Frames = 0;
-  Move(w, {300, 100}, Qt::LeftButton);
-  Release(w, {300, 100}, Qt::LeftButton);
-  Press(w, {10, 10}, Qt::RightButton);
-  Move(w, {100, 10}, Qt::RightButton);
-  Release(w, {100, 10}, Qt::RightButton);
-  Wheel(w, {0, 120});
+  in->Move({300, 100});
+  in->Release({300, 100}, MouseButton::Left);
+  in->Press({10, 10}, MouseButton::Right);
+  in->Move({100, 10});
+  in->Release({100, 10}, MouseButton::Right);
+  in->Wheel(0, 120);
   EXPECT_EQ(form->Frames, 0);
   EXPECT_FLOAT_EQ(form->FDragPhi, 20);
   EXPECT_EQ(form->FPhi, 0.0f);
