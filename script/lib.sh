@@ -12,6 +12,22 @@ ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev)
 ORVANE_BACKEND_PACKAGES_QT=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland libxkbcommon-x11-dev)
 ORVANE_BUILD_PACKAGES=("${ORVANE_COMMON_PACKAGES[@]}" "${ORVANE_BACKEND_PACKAGES_X11[@]}"
   "${ORVANE_BACKEND_PACKAGES_QT[@]}")
+# build_packages [cmake options...]: the packages a build with those options
+# needs, one a line: every build's, and those of each backend that
+# -DORVANE_BACKEND_NAME=OFF does not leave out.
+build_packages() {
+  local list name option off packages
+  printf '%s\n' "${ORVANE_COMMON_PACKAGES[@]}"
+  for list in $(compgen -v ORVANE_BACKEND_PACKAGES_); do
+    name=${list#ORVANE_BACKEND_PACKAGES_} off=false
+    for option in "$@"; do
+      [[ $option =~ ^-DORVANE_BACKEND_${name}(:BOOL)?=(OFF|0|FALSE|NO)$ ]] && off=true
+    done
+    unset -n packages
+    local -n packages=$list
+    $off || printf '%s\n' "${packages[@]}"
+  done
+}
 # The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
 ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,
