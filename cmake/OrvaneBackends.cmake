@@ -15,6 +15,9 @@ function(orvane_backend name title)
   string(TOUPPER ${name} upper)
   option(ORVANE_BACKEND_${upper} "Build the ${title} backend" ON)
   option(ORVANE_BACKEND_${upper}_MODULE "Build the ${title} backend as a module of its own" ${B_MODULE})
+  # For the tests that build the project again: the same backends.
+  set_property(GLOBAL APPEND PROPERTY ORVANE_BACKEND_OPTIONS -DORVANE_BACKEND_${upper}=${ORVANE_BACKEND_${upper}}
+    -DORVANE_BACKEND_${upper}_MODULE=${ORVANE_BACKEND_${upper}_MODULE})
   if(NOT ORVANE_BACKEND_${upper})
     return()
   endif()

@@ -1,6 +1,7 @@
 # Debian packages, one per install component, made by cpack (script/package):
 #   liborvane1     Runtime       the shared library
-#   liborvane1-qt  Qt            the Qt 6 backend's module
+#   liborvane1-qt  Qt            the Qt 6 backend's module (liborvane1-NAME for
+#                                each backend built as a module; none without Qt)
 #   liborvane-dev  Development   headers, link, entry library, CMake and pkg-config files
 #   orvane-demo    Demo          the demo program, its desktop entry and icon
 # dpkg-shlibdeps computes what the binaries need; -dev, the demo and the Qt
@@ -19,7 +20,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${ORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_COMPONENTS_ALL Runtime Qt Development Demo)
+set(orvane_module_components)
+set(orvane_module_packages)
+foreach(backend IN LISTS ORVANE_MODULE_BACKENDS)
+  get_property(title GLOBAL PROPERTY ORVANE_BACKEND_TITLE_${backend})
+  list(APPEND orvane_module_components ${title})
+  list(APPEND orvane_module_packages liborvane${PROJECT_VERSION_MAJOR}-${backend})
+endforeach()
+set(CPACK_COMPONENTS_ALL Runtime ${orvane_module_components} Development Demo)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${ORVANE_PACKAGE_RELEASE})
@@ -42,18 +50,30 @@ their scene with OpenGL and GLU.")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
-# The library loads the Qt backend only when that one is chosen: Qt is not
+# The library loads a backend module only when that one is chosen: Qt is not
 # needed where the program runs on X11.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS "liborvane${PROJECT_VERSION_MAJOR}-qt")
+list(JOIN orvane_module_packages ", " CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "OpenGL view form for Linux desktops (shared library)
 ${ORVANE_PACKAGE_SUMMARY}
 .
-This package contains the shared library. The Qt 6 backend, which it
+This package contains the shared library.")
+if(qt IN_LIST ORVANE_MODULE_BACKENDS)
+  string(APPEND CPACK_DEBIAN_RUNTIME_DESCRIPTION " The Qt 6 backend, which it
 loads when that backend is chosen (on Wayland, or with
 ORVANE_PLATFORM=qt), is in liborvane${PROJECT_VERSION_MAJOR}-qt.")
+endif()
+foreach(backend IN LISTS ORVANE_MODULE_BACKENDS)
+  get_property(title GLOBAL PROPERTY ORVANE_BACKEND_TITLE_${backend})
+  string(TOUPPER ${title} upper)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR}-${backend})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_${upper}_DESCRIPTION "OpenGL view form for Linux desktops (${title} backend)
+${ORVANE_PACKAGE_SUMMARY}
+.
+This package contains the ${title} backend, which liborvane${PROJECT_VERSION_MAJOR} loads when
+it is chosen.")
+endforeach()
 
-set(CPACK_DEBIAN_QT_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR}-qt)
-set(CPACK_DEBIAN_QT_PACKAGE_SECTION libs)
 # Without a platform plugin Qt opens no window; qt6-wayland brings the one
 # for Wayland. (The module also uses Qt's private API, which holds within one
 # Qt version: Qt's symbols files make dpkg-shlibdeps add qt6-base-abi of
@@ -86,6 +106,8 @@ fog, a room fixed to the camera, texturing and the ambient light.")
 
 include(CPack)
 cpack_add_component(Runtime DISPLAY_NAME "Library")
-cpack_add_component(Qt DISPLAY_NAME "Qt 6 backend" DEPENDS Runtime)
+foreach(component IN LISTS orvane_module_components)
+  cpack_add_component(${component} DISPLAY_NAME "${component} backend" DEPENDS Runtime)
+endforeach()
 cpack_add_component(Development DISPLAY_NAME "Development files" DEPENDS Runtime)
 cpack_add_component(Demo DISPLAY_NAME "Demo" DEPENDS Runtime)

@@ -1,11 +1,33 @@
 # Shared by script/run, script/test, script/package and bench/run.
 
-# The Debian packages that building and running need (qt6-wayland: Qt's
-# platform plugin for a Wayland session; libxft-dev and libfontconfig-dev: the
-# X11 backend's message box).
-ORVANE_BUILD_PACKAGES=(cmake make g++ pkg-config qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxkbcommon-dev libxkbcommon-x11-dev libxcb1-dev
-  libx11-dev zlib1g-dev libxft-dev libfontconfig-dev)
+# The Debian packages that building and running need: for every build (GL,
+# GLU and Mesa's drivers; zlib for PNG files; the Xlib, libxcb and xkbcommon
+# headers of the portable half and its interposers), and for each backend,
+# ORVANE_BACKEND_PACKAGES_NAME (X11: Xft and fontconfig for its message box;
+# Qt: qt6-wayland is Qt's platform plugin for a Wayland session). The
+# README's list is made from these (tests/install/readme_packages_test.sh).
+ORVANE_COMMON_PACKAGES=(cmake make g++ pkg-config libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxcb1-dev
+  libxkbcommon-dev zlib1g-dev)
+ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev)
+ORVANE_BACKEND_PACKAGES_QT=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland libxkbcommon-x11-dev)
+ORVANE_BUILD_PACKAGES=("${ORVANE_COMMON_PACKAGES[@]}" "${ORVANE_BACKEND_PACKAGES_X11[@]}"
+  "${ORVANE_BACKEND_PACKAGES_QT[@]}")
+# build_packages [cmake options...]: the packages a build with those options
+# needs, one a line: every build's, and those of each backend that
+# -DORVANE_BACKEND_NAME=OFF does not leave out.
+build_packages() {
+  local list name option off packages
+  printf '%s\n' "${ORVANE_COMMON_PACKAGES[@]}"
+  for list in $(compgen -v ORVANE_BACKEND_PACKAGES_); do
+    name=${list#ORVANE_BACKEND_PACKAGES_} off=false
+    for option in "$@"; do
+      [[ $option =~ ^-DORVANE_BACKEND_${name}(:BOOL)?=(OFF|0|FALSE|NO)$ ]] && off=true
+    done
+    unset -n packages
+    local -n packages=$list
+    $off || printf '%s\n' "${packages[@]}"
+  done
+}
 # The locale sources from which a test generates a decimal-comma locale (pl_PL.UTF-8) of its own.
 ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,

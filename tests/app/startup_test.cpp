@@ -6,13 +6,18 @@
 
 #include <GL/gl.h>
 
-#include <QAccessible>
-#include <QOpenGLContext>
 #include <chrono>
 
 #include "support/posted_quit.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 #include "support/x_client.h"
+
+#ifdef ORVANE_WITH_QT
+#include <QAccessible>
+#include <QOpenGLContext>
+
+#include "support/qt_probe.h"
+#endif
 
 namespace {
 
@@ -35,6 +40,7 @@ bool TitleShown(TForm& form) {
   return Pump(2000, [&] { return xclient::Title(XWindowOf(form)) == form.Caption(); });
 }
 
+#ifdef ORVANE_WITH_QT
 // Whether the hand-over of the application to the accessibility bridge is
 // still held back.
 bool AccessibilityRootHeld() {
@@ -42,6 +48,7 @@ bool AccessibilityRootHeld() {
   QAccessible::installRootObjectHandler(handler);
   return handler != nullptr;
 }
+#endif
 
 class RecordingForm1 : public TForm1 {
 public:
@@ -125,8 +132,10 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
   ASSERT_FALSE(window->Visible()) << "hidden until the loop starts";
   ASSERT_NE(CurrentContext(), nullptr);
   const bool onQt = OnQt();
+#ifdef ORVANE_WITH_QT
   QWindow* qtWindow = onQt ? QtWindowOf(*form) : nullptr;
   QOpenGLContext* qtContext = onQt ? QOpenGLContext::currentContext() : nullptr;
+#endif
 
   // Esc once the window is on screen; a stop in case it never gets there.
   Backend& backend = *RunningBackend();
@@ -142,11 +151,14 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
       titleWhenExposed = xclient::Title(XWindowOf(*form));
       return;
     }
+#ifdef ORVANE_WITH_QT
     if (onQt) heldAtEsc = AccessibilityRootHeld();
+#endif
     xclient::Focus(XWindowOf(*form));
     xclient::Tap("Escape");
     xclient::Sync();
   });
+#ifdef ORVANE_WITH_QT
   // On Qt, whether the hand-over was held at the first expose itself.
   struct ExposeSpy : QObject {
     bool* Held = nullptr;
@@ -161,10 +173,13 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
   } spy;
   spy.Held = &heldWhenExposed;
   if (qtWindow) qtWindow->installEventFilter(&spy);
+#endif
   esc->Start(20);
   Application->Run();
   esc->Stop();
+#ifdef ORVANE_WITH_QT
   if (qtWindow) qtWindow->removeEventFilter(&spy);
+#endif
 
   EXPECT_TRUE(Application->Terminated()) << "the loop ended by the form's close, not by the stop";
   ASSERT_TRUE(exposed);
@@ -181,6 +196,7 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
     return;
   }
 
+#ifdef ORVANE_WITH_QT
   std::vector<std::string> destroyed;
   bool contextCurrentAtWindowEnd = true;
   QObject::connect(qtContext, &QObject::destroyed, [&] { destroyed.push_back("context"); });
@@ -191,6 +207,7 @@ TEST_F(Startup, RunShowsTheDemoCaptionEscEndsTheLoopAndTheContextGoesBeforeTheWi
   delete form;
   EXPECT_EQ(destroyed, (std::vector<std::string>{"context", "window"}));
   EXPECT_FALSE(contextCurrentAtWindowEnd);
+#endif
 }
 
 }  // namespace

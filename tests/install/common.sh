@@ -30,13 +30,38 @@ no_dangling_links() {
   [ -z "$dangling" ] || fail "dangling links: $dangling"
 }
 
+# The build's backend modules, NAME:COMPONENT each ("qt:Qt"), and the cmake
+# options that build the same backends again: from the test's environment.
+read -ra modules <<<"${ORVANE_MODULES-}"
+read -ra backend_options <<<"${ORVANE_BACKEND_OPTIONS-}"
+# components: the build's install components, in order.
+components() {
+  echo Runtime
+  local module
+  for module in "${modules[@]}"; do echo "${module#*:}"; done
+  printf '%s\n' Development Demo
+}
+
 # Expected files, relative to the prefix, from the GNU directory names and the
-# version: runtime_files, qt_files, development_files, demo_files.
+# version: runtime_files, module_files [COMPONENT] (every module's, or that
+# component's), development_files, demo_files; component_files COMPONENT.
 runtime_files() {
   printf '%s\n' "$libdir/liborvane.so.${version%%.*}" "$libdir/liborvane.so.$version"
 }
-qt_files() {
-  printf '%s\n' "$libdir/orvane/liborvane-qt.so.${version%%.*}"
+module_files() {
+  local module
+  for module in "${modules[@]}"; do
+    [ -z "${1-}" ] || [ "${module#*:}" = "$1" ] || continue
+    printf '%s\n' "$libdir/orvane/liborvane-${module%%:*}.so.${version%%.*}"
+  done
+}
+component_files() {
+  case $1 in
+    Runtime) runtime_files ;;
+    Development) development_files ;;
+    Demo) demo_files ;;
+    *) module_files "$1" ;;
+  esac
 }
 development_files() {
   printf '%s\n' "$includedir"/orvane/platform/{classes,dialogs,entry,export,forms,sysutils,timer,win32}.h \

@@ -3,7 +3,8 @@
 # Makes the Debian packages with script/package into a temporary build and
 # checks them as dpkg and apt see them: names, versions, fields, dependencies
 # (dpkg-shlibdeps' and the exact library version), the files with their
-# owners and modes. Then unpacks liborvane1, liborvane1-qt and liborvane-dev
+# owners and modes. Then unpacks liborvane1, the backend modules' packages
+# (liborvane1-qt) and liborvane-dev
 # into a temporary root (dpkg -x: nothing goes to the machine's /usr), builds examples/cube
 # against that root through the CMake package and through pkg-config and runs
 # it, and runs the packaged demo from there.
@@ -17,10 +18,20 @@ release=$version-1
 major=${version%%.*}
 
 step "script/package"
-run "$work/package.log" env ORVANE_BUILD_JOBS=4 "$source/script/package" "$work/build"
-declare -A deb=([Runtime]=liborvane$major [Qt]=liborvane$major-qt [Development]=liborvane-dev [Demo]=orvane-demo)
+run "$work/package.log" env ORVANE_BUILD_JOBS=4 "$source/script/package" "$work/build" "${backend_options[@]}"
+mapfile -t all < <(components)
+declare -A deb=([Runtime]=liborvane$major [Development]=liborvane-dev [Demo]=orvane-demo)
+declare -A section=([Runtime]=libs [Development]=libdevel [Demo]=graphics)
+module_packages=()
+has_qt=false
+for module in "${modules[@]}"; do
+  deb[${module#*:}]=liborvane$major-${module%%:*}
+  section[${module#*:}]=libs
+  module_packages+=("liborvane$major-${module%%:*}")
+  [ "${module%%:*}" != qt ] || has_qt=true
+done
 diff -u <(printf '%s\n' "${deb[@]}" | sed "s/$/_${release}_$arch.deb/" | sort) <(cd "$work/build" && ls -- *.deb) ||
-  fail "script/package made other files than the four packages (- expected, + made)"
+  fail "script/package made other files than the packages (- expected, + made)"
 file_of() { echo "$work/build/${deb[$1]}_${release}_$arch.deb"; }
 
 # depends COMPONENT: its package's Depends, one a line.
@@ -36,8 +47,7 @@ has_depends() {
 }
 
 step "fields"
-declare -A section=([Runtime]=libs [Qt]=libs [Development]=libdevel [Demo]=graphics)
-for component in Runtime Qt Development Demo; do
+for component in "${all[@]}"; do
   package=$(file_of "$component")
   dpkg-deb --info "$package" >"$work/$component.info" || fail "dpkg-deb --info $package"
   for field in "Package ${deb[$component]}" "Version $release" "Architecture $arch" \
@@ -60,26 +70,31 @@ has_depends Runtime 'libopengl0|libgl1( .*)?' 'libglu1-mesa( \| libglu1)?' 'libc
   'libstdc\+\+6 \(>= [0-9.]+\)'
 qt_in_runtime=$(depends Runtime | grep -iE 'qt' || true)
 [ -z "$qt_in_runtime" ] || fail "liborvane$major depends on Qt: $qt_in_runtime"
-[ "$(dpkg-deb --field "$(file_of Runtime)" Suggests)" = "liborvane$major-qt" ] ||
-  fail "liborvane$major does not suggest liborvane$major-qt: $(dpkg-deb --field "$(file_of Runtime)" Suggests)"
-has_depends Qt "liborvane$major \(= ${release//./\\.}\)" 'libqt6core6 \(>= [0-9.]+\)' 'libqt6gui6 \(>= [0-9.]+\)' \
+suggests=$(IFS=,; echo "${module_packages[*]}" | sed 's/,/, /g')
+[ "$(dpkg-deb --field "$(file_of Runtime)" Suggests)" = "$suggests" ] ||
+  fail "liborvane$major does not suggest '$suggests': $(dpkg-deb --field "$(file_of Runtime)" Suggests)"
+for module in "${modules[@]}"; do
+  has_depends "${module#*:}" "liborvane$major \(= ${release//./\\.}\)"
+done
+! $has_qt || has_depends Qt "liborvane$major \(= ${release//./\\.}\)" 'libqt6core6 \(>= [0-9.]+\)' 'libqt6gui6 \(>= [0-9.]+\)' \
   'libqt6widgets6 \(>= [0-9.]+\)' "qt6-base-abi \(= ${qt_version//./\\.}\)" 'libxkbcommon-x11-0 \(>= [0-9.]+\)' \
   qt6-qpa-plugins
-[ "$(dpkg-deb --field "$(file_of Qt)" Recommends)" = qt6-wayland ] ||
+! $has_qt || [ "$(dpkg-deb --field "$(file_of Qt)" Recommends)" = qt6-wayland ] ||
   fail "liborvane$major-qt does not recommend qt6-wayland: $(dpkg-deb --field "$(file_of Qt)" Recommends)"
 has_depends Development "liborvane$major \(= ${release//./\\.}\)" libgl-dev libglu1-mesa-dev
 has_depends Demo "liborvane$major \(= ${release//./\\.}\)" 'libc6 \(>= [0-9.]+\)'
 dpkg-deb --ctrl-tarfile "$(file_of Runtime)" | tar -xO ./shlibs >"$work/shlibs"
 [ "$(cat "$work/shlibs")" = "liborvane $major liborvane$major (>= $release)" ] ||
   fail "liborvane$major's shlibs: $(cat "$work/shlibs")"
-# apt resolves the four against the machine's packages (a simulation: nothing is installed).
-run "$work/apt.log" apt-get install --simulate -o Debug::NoLocking=1 \
-  "$(file_of Runtime)" "$(file_of Qt)" "$(file_of Development)" "$(file_of Demo)"
+# apt resolves them all against the machine's packages (a simulation: nothing is installed).
+packages=()
+for component in "${all[@]}"; do packages+=("$(file_of "$component")"); done
+run "$work/apt.log" apt-get install --simulate -o Debug::NoLocking=1 "${packages[@]}"
 
 step "files"
-for component in Runtime Qt Development Demo; do
+for component in "${all[@]}"; do
   dpkg-deb -x "$(file_of "$component")" "$work/$component"
-  same_files "$("${component,,}_files" | sed 's|^|usr/|')" "$work/$component" "${deb[$component]}"
+  same_files "$(component_files "$component" | sed 's|^|usr/|')" "$work/$component" "${deb[$component]}"
   dpkg-deb --contents "$(file_of "$component")" >"$work/$component.contents"
   # Owned by root; directories 755, programs 755, everything else 644.
   bad=$(awk '$2 != "root/root" ||
@@ -100,12 +115,12 @@ grep -qF "./usr/$libdir/liborvane.so.$major -> liborvane.so.$version" "$work/Run
   fail "liborvane$major's liborvane.so.$major does not point to liborvane.so.$version"
 desktop-file-validate "$work/Demo/usr/$datadir/applications/orvane-demo.desktop" || fail "the desktop entry is not valid"
 
-step "liborvane$major, liborvane$major-qt and liborvane-dev unpacked into one root"
+step "liborvane$major, the modules' packages and liborvane-dev unpacked into one root"
 root=$work/root
 lib=$root/usr/$libdir
-dpkg -x "$(file_of Runtime)" "$root"
-dpkg -x "$(file_of Qt)" "$root"
-dpkg -x "$(file_of Development)" "$root"
+for component in "${all[@]}"; do
+  [ "$component" = Demo ] || dpkg -x "$(file_of "$component")" "$root"
+done
 no_dangling_links "$root"
 grep -qx 'prefix=/usr' "$lib/pkgconfig/orvane.pc" || fail "orvane.pc does not name the prefix /usr"
 tree_paths=$(grep -rlF -e "$source" -e "$work/build" "$root" || true)

@@ -18,7 +18,7 @@ step "install into $prefix"
 run "$work/install.log" cmake --install "$build" --prefix "$prefix"
 
 step "installed files"
-same_files "$(runtime_files; qt_files; development_files; demo_files)" "$prefix" "the plain install"
+same_files "$(runtime_files; module_files; development_files; demo_files)" "$prefix" "the plain install"
 no_dangling_links "$prefix"
 [ "$(readlink "$lib/liborvane.so")" = "liborvane.so.$major" ] || fail "liborvane.so does not point to liborvane.so.$major"
 [ "$(readlink "$lib/liborvane.so.$major")" = "liborvane.so.$version" ] || fail "liborvane.so.$major does not point to liborvane.so.$version"

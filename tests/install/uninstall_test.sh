@@ -30,12 +30,12 @@ others=$(printf '%s\n' share/applications/other.desktop lib64/libother.so.1)
 
 step "build for $prefix with libdir lib64 and without the demo in a plain install"
 run "$work/configure.log" cmake -S "$source" -B "$build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DORVANE_TESTS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib64 -DORVANE_INSTALL_DEMO=OFF
+  -DORVANE_TESTS=OFF "${backend_options[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib64 -DORVANE_INSTALL_DEMO=OFF
 run "$work/build.log" cmake --build "$build" -j 4
 
 step "plain install"
 run "$work/install.log" cmake --install "$build"
-same_files "$(runtime_files; qt_files; development_files; echo "$others")" "$prefix" "the plain install without the demo"
+same_files "$(runtime_files; module_files; development_files; echo "$others")" "$prefix" "the plain install without the demo"
 [ ! -e "$prefix/lib" ] || fail "the install wrote to lib/, not only to lib64/"
 # find_package searches lib64 as on a lib64 distribution (Debian's CMake leaves it out).
 echo 'set_property(GLOBAL PROPERTY FIND_LIBRARY_USE_LIB64_PATHS TRUE)' >"$work/lib64.cmake"
@@ -46,7 +46,7 @@ PKG_CONFIG_PATH=$prefix/lib64/pkgconfig build_cube_pkgconfig "$work/pc"
 
 step "the demo on its own, into the same prefix"
 run "$work/install-demo.log" cmake --install "$build" --component Demo
-same_files "$(runtime_files; qt_files; development_files; demo_files; echo "$others")" "$prefix" "the install with the demo"
+same_files "$(runtime_files; module_files; development_files; demo_files; echo "$others")" "$prefix" "the install with the demo"
 loads_library_from "$prefix/bin/orvane-demo" "$prefix/lib64"
 
 step "a second prefix"

@@ -38,8 +38,13 @@ mkdir "$work/readme"
 readme_example "### Animate and redraw" "$work/readme/animate.cpp"
 readme_example "### A program with its own main()" "$work/readme/own_main.cpp"
 
+# The in-process tests need the Qt backend (consumer/qt_loop.h): not built
+# against an Orvane without it.
+with_qt=false
+[ -z "$(find "$work/prefix" -name 'liborvane-qt.so.*')" ] || with_qt=true
 step "build the consumer against the prefix"
 run "$work/configure.log" cmake -S "$here/consumer" -B "$work/build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6="$($with_qt && echo OFF || echo ON)" \
   -DCMAKE_PREFIX_PATH="$work/prefix" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DORVANE_README_EXAMPLES="$work/readme" \
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror $flags" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror $flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags"
@@ -52,11 +57,13 @@ bin=$work/build
 export TEST_TMPDIR=$work/tmp
 mkdir "$TEST_TMPDIR"
 # They run their nested loops on Qt's (consumer/qt_loop.h).
-step "in-process tests"
-ORVANE_PLATFORM=qt "$bin/library_views_test" || fail "library_views_test"
-step "in-process tests on a display without GL"
-ORVANE_PLATFORM=qt QT_XCB_GL_INTEGRATION=none "$bin/library_views_test" --gtest_filter='NoGl.*' ||
-  fail "library_views_test without GL"
+if $with_qt; then
+  step "in-process tests"
+  ORVANE_PLATFORM=qt "$bin/library_views_test" || fail "library_views_test"
+  step "in-process tests on a display without GL"
+  ORVANE_PLATFORM=qt QT_XCB_GL_INTEGRATION=none "$bin/library_views_test" --gtest_filter='NoGl.*' ||
+    fail "library_views_test without GL"
+fi
 
 # shown TITLE_REGEX: the program's window with that title, or fails.
 shown() { window "$1" || { cat "$work/err" >&2; fail "no window '$1'"; }; }

@@ -4,9 +4,6 @@
 // boxes. (Set-up failures: tests/platform/setup_failure_test.cpp.)
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QMouseEvent>
-#include <QWheelEvent>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -15,8 +12,16 @@
 #include "support/finite.h"
 #include "support/frame_pixels.h"
 #include "support/posted_quit.h"
-#include "support/qt_probe.h"
+#include "support/probe.h"
 #include "support/x_client.h"
+
+#ifdef ORVANE_WITH_QT
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "support/qt_probe.h"
+#endif
 
 namespace {
 
@@ -97,6 +102,7 @@ TEST_F(Shown, DegenerateSizesLeaveNoNanAndTheNextRealSizeDrawsRight) {
   EXPECT_NEAR(lit.MaxX - lit.MinX, 120, 8);  // radius 1 at distance 10, a third of the half width per unit of tan
 }
 
+#ifdef ORVANE_WITH_QT
 // ---- pointer fields at their edges, as Qt's events: no real pointer gets
 // there, and these check the Qt backend's translation of them.
 
@@ -176,6 +182,8 @@ TEST_F(Shown, WheelDeltasZeroHugeAndSideways) {
   Wheel(window, {0, 120});
   EXPECT_GT(form->FR, low);
 }
+
+#endif  // ORVANE_WITH_QT
 
 // ---- keys, through the X server
 

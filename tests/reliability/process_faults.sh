@@ -188,7 +188,10 @@ bad-settings)
   # program and the setting (the last on the line), exit 1, at once. The
   # backend named must be one there is; under Qt the platform it takes must be
   # X11 or Wayland and the scale it ends up with must lie from 0.1 to 10.
+  # Cases of a backend the build leaves out (ORVANE_BACKENDS) are skipped.
+  built() { [[ $1 != ORVANE_PLATFORM=x11 && $1 != ORVANE_PLATFORM=qt || " ${ORVANE_BACKENDS:-x11 qt} " == *" ${1#*=} "* ]]; }
   while read -r -a settings; do
+    built "${settings[0]}" || continue
     setting=${settings[-1]}
     start "$demo" "${settings[@]}"
     wait_exit "$pid" 2000
@@ -214,6 +217,7 @@ CASES
   # What lies inside the rule still shows the window, and Esc ends it with 0;
   # the X11 backend has no toolkit, so Qt's settings do not touch it.
   while read -r -a settings; do
+    built "${settings[0]}" || continue
     start_demo "${settings[@]}"
     win=$(find_window "$main_title")
     [ -n "$win" ] || { fail "${settings[*]}: the window did not show: $(cat "$work/err")"; kill -9 "$pid"; continue; }

@@ -6,7 +6,11 @@
 #include <cmath>
 
 #include "support/finite.h"
+#include "support/probe.h"
+
+#ifdef ORVANE_WITH_QT
 #include "support/qt_probe.h"
+#endif
 
 namespace {
 
@@ -71,6 +75,7 @@ TEST_F(Projection, FrustumAndViewportFollowTheClientArea) {
   }
 }
 
+#ifdef ORVANE_WITH_QT
 // X has no empty windows: Qt gives the window the asked-for empty size at
 // once and the server's 1 pixel later, so the projection is applied in between.
 // Only Qt has such a moment.
@@ -100,6 +105,7 @@ TEST_F(Projection, AnEmptyClientAreaLeavesTheIdentity) {
     Pump(100);
   }
 }
+#endif  // ORVANE_WITH_QT
 
 std::array<float, 4> GetFloats4(GLenum name) {
   std::array<float, 4> v{};
