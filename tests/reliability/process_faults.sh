@@ -137,14 +137,14 @@ no-display | no-wayland-display)
 no-gl-escape | no-gl-close)
   ending=${case_name#no-gl-}
   start_demo QT_XCB_GL_INTEGRATION=none
-  xdpyinfo | grep -qx ' *GLX' && fail "the display offers GLX"
+  grep -qx ' *GLX' <<<"$(xdpyinfo)" && fail "the display offers GLX"
   # The three set-up messages come one after the other, each modal and each
   # before the window is on screen; the first is dismissed with Return, the
   # others with Esc, which must close the box and not the program.
   for n in 1 2 3; do
     box=$(find_window '^orvane-demo$') || { fail "message $n did not appear"; break; }
     [ -z "$(visible "$main_title")" ] || fail "the main window is on screen with message $n"
-    xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "message $n is not modal"
+    grep -q _NET_WM_STATE_MODAL <<<"$(xprop -id "$box" _NET_WM_STATE)" || fail "message $n is not modal"
     if [ $n -eq 1 ]; then press "$box" Return; else press "$box" Escape; fi
     wait_gone "$box" '^orvane-demo$' || fail "message $n stays on screen"
   done

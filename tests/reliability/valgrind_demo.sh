@@ -46,6 +46,6 @@ xdotool key Escape
 wait_exit $pid 120000
 [ "$rc" = timeout ] && fail "still running 120 s after Esc"
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|suppressed:" "$log" | sed 's/^==[0-9]*== //'
-[ $rc -eq 99 ] && { sed 's/^==[0-9]*== //' "$log" | head -150 >&2; fail "valgrind found errors (log $log)"; }
+[ $rc -eq 99 ] && { sed -n 's/^==[0-9]*== //; 1,150p' "$log" >&2; fail "valgrind found errors (log $log)"; }
 [ $rc -eq 0 ] || fail "exit code $rc (log $log)"
 echo "valgrind: clean, exit 0"

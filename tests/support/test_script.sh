@@ -59,7 +59,7 @@ window() { "$wait_window" "${2:-10}" --onlyvisible --name "$1"; }
 # visible windows whose title matches; false when it still is.
 wait_gone() {
   for _ in $(seq 250); do
-    visible "$2" | grep -qx "$1" || return 0
+    grep -qx "$1" <<<"$(visible "$2")" || return 0
     sleep 0.02
   done
   return 1
