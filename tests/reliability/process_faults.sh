@@ -42,14 +42,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/test_script.sh"
 # shellcheck source=../support/xvfb.sh
 source "$here/../support/xvfb.sh"
-trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=../support/crash_report.sh
+source "$here/../support/crash_report.sh"
+# The cases with a server of their own run outside a session: their crash reports are kept here.
+own_reports=
+[ -n "${ORVANE_CRASH_DIR:-}" ] || { crash_reports_on "$work"; own_reports=1; }
+trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null
+  [ -n "$own_reports" ] && crash_reports_print; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # start_demo [NAME=VALUE...]: starts the program with the swap log; sets pid.
 start_demo() {
   rm -f "$work/swaps"
-  start "$demo" "$@" ORVANE_SWAP_LOG="$work/swaps" LD_PRELOAD="$preload"
+  start "$demo" "$@" ORVANE_SWAP_LOG="$work/swaps" LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}"
 }
 swaps() { "$xpoke" count "$work/swaps"; }
 
