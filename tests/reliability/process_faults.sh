@@ -161,8 +161,9 @@ no-gl-escape | no-gl-close)
   if [ "$ending" = escape ]; then
     press "$win" Escape
   else
-    activate "$win"
-    xdotool key alt+F4  # openbox's close binding: the close command, not Esc
+    # openbox's close binding: the close command, not Esc, to the window it has activated.
+    activate "$win" || fail "the window manager did not activate the window"
+    xdotool key alt+F4
   fi
   wait_exit "$pid" 5000
   [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
