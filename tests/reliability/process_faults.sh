@@ -59,6 +59,25 @@ start_demo() {
 }
 swaps() { "$xpoke" count "$work/swaps"; }
 
+# settled: waits up to 10 s until the program has drawn and then drawn nothing
+# for 200 ms: idle, not still busy with its first frames (which a loaded
+# machine may make long); false when that does not come.
+settled() {
+  local count=-1 since
+  since=$(now_ms)
+  for _ in $(seq 1000); do
+    local now
+    now=$(swaps)
+    if [ "$now" != "$count" ]; then
+      count=$now since=$(now_ms)
+    elif [ "$count" -gt 0 ] && [ $(($(now_ms) - since)) -ge 200 ]; then
+      return 0
+    fi
+    sleep 0.01
+  done
+  return 1
+}
+
 # find_window NAME_REGEX: the visible window with that title, waited for up to 20 s.
 find_window() { window "$1" 20; }
 
@@ -243,6 +262,9 @@ x-dies)
     win=$(find_window "$main_title")
     [ -n "$win" ] || { fail "$moment: the window did not show"; kill -9 "$xpid"; continue; }
     case $moment in
+      idle)
+        settled || fail "$moment: the program did not settle before the kill"
+        ;;
       coasting)
         coasting "$win" || fail "$moment: no free rotation before the kill"
         ;;
@@ -303,6 +325,8 @@ window-destroyed)
     [ -n "$win" ] || { fail "$moment: the window did not show"; continue; }
     if [ $moment = coasting ]; then
       coasting "$win" || fail "$moment: no free rotation before the destroy"
+    else
+      settled || fail "$moment: the program did not settle before the destroy"
     fi
     xdotool windowclose "$win"  # XDestroyWindow, from a client of its own
     at_destroy=$(swaps)

@@ -81,7 +81,7 @@ sized() {
 focused() {
   local i
   for i in $(seq 0 249); do
-    [ $((i % 25)) -eq 0 ] && xdotool windowfocus "$1" 2>/dev/null
+    [ $((i % 25)) -eq 0 ] && { xdotool windowfocus "$1" 2>/dev/null || true; }
     [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
     sleep 0.02
   done
@@ -105,7 +105,7 @@ press() {
 activate() {
   local i
   for i in $(seq 0 249); do
-    [ $((i % 25)) -eq 0 ] && xdotool windowactivate "$1" >/dev/null 2>&1
+    [ $((i % 25)) -eq 0 ] && { xdotool windowactivate "$1" >/dev/null 2>&1 || true; }
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
     sleep 0.02
   done
