@@ -33,10 +33,11 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,
 # window managers, X clients and tools, keyboard layouts, valgrind, doxygen
 # (which reads the public headers for the reference's test), python3 and
-# freeglut3-dev (the bench's smoke test), clang-format (the style check).
+# freeglut3-dev (the bench's smoke test), clang-format (the style check), gdb
+# (the backtrace of a program that crashes in a test).
 ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
   libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston
-  doxygen python3 freeglut3-dev)
+  doxygen python3 freeglut3-dev gdb)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)
@@ -49,7 +50,7 @@ ORVANE_BENCH_PACKAGES=(python3 gcc libxtst-dev libglx-dev freeglut3-dev xvfb)
 ensure_packages() {
   local missing=()
   for package in "$@"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = "install ok installed" ] || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then

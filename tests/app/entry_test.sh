@@ -49,9 +49,10 @@ case $case_name in
         sleep 0.05
       done
       [ "$geometry" = "193,169 870x500" ] || fail "outer frame $geometry"
-      press "$w" Escape
+      press "$w" Escape || fail "Esc not sent"
     else
-      activate "$w"
+      # The window manager's binding acts on the window it has activated.
+      activate "$w" || fail "not activated"
       xdotool key alt+F4
     fi
     expect_exit 0

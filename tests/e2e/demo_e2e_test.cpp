@@ -112,7 +112,10 @@ protected:
     ASSERT_NE(log, nullptr);
     pid = fork();
     if (pid == 0) {
-      setenv("LD_PRELOAD", ORVANE_SWAP_LOG_PRELOAD, 1);
+      // Beside what the session preloads (its crash report).
+      const char* preload = std::getenv("LD_PRELOAD");
+      setenv("LD_PRELOAD", (std::string(ORVANE_SWAP_LOG_PRELOAD) + (preload ? ":" + std::string(preload) : "")).c_str(),
+             1);
       setenv("ORVANE_SWAP_LOG", logPath.c_str(), 1);
       execl(ORVANE_DEMO, ORVANE_DEMO, nullptr);
       _exit(127);
@@ -121,10 +124,17 @@ protected:
         Output(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) + " --name 'Orvane, OpenGL'");
     window = std::strtoul(id.c_str(), nullptr, 10);
     ASSERT_NE(window, 0u) << "no window";
+    // The window framed, and frame and client fitted into the program's outer
+    // bounds (870 x 500): when the window manager's frame was not known before
+    // the map, that comes after the first frames, and on a loaded machine it
+    // may come after they have settled.
+    for (int i = 0; i < 500; ++i) {
+      const xclient::Rect frame = xclient::FrameRect(window);
+      if (frame.Width == 870 && frame.Height == 500 && xclient::ClientRect(window).Height < frame.Height) break;
+      std::this_thread::sleep_for(10ms);
+    }
     Xdo("windowfocus --sync " + std::to_string(window));
     Settle();
-    // After the frames have settled: a window manager that does not tell its
-    // frame before the map has the window shrunk to fit just after it.
     xclient::Size(window, width, height);
   }
   void TearDown() override {
@@ -155,17 +165,33 @@ protected:
       }
     }
   }
+  // The window's picture; a black one and a failure when it cannot be read at
+  // the size SetUp found (the tests index it by that size).
   Picture Grab() const {
     xclient::Image image;
-    Picture p{width, height, {}};
-    if (!xclient::Grab(window, image) || image.Width != width || image.Height != height) return p;
-    p.pixels.resize(size_t(width) * height);
+    Picture p{width, height, std::vector<unsigned long>(size_t(width) * height)};
+    if (!xclient::Grab(window, image)) {
+      ADD_FAILURE() << "cannot read window " << window << " back; " << DemoState();
+      return p;
+    }
+    if (image.Width != width || image.Height != height) {
+      ADD_FAILURE() << "window " << window << " is " << image.Width << "x" << image.Height << ", not " << width << "x"
+                    << height << " as at the start";
+      return p;
+    }
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         const xclient::Pixel c = image.At(x, y);
         p.pixels[size_t(y) * width + x] = (unsigned long)(c.R) << 16 | c.G << 8 | c.B;
       }
     return p;
+  }
+  // Whether the demo still runs, or how it ended (it stays to be reaped).
+  std::string DemoState() const {
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == 0) return "the demo runs";
+    if (info.si_code == CLD_EXITED) return "the demo exited with " + std::to_string(info.si_status);
+    return std::string("the demo was killed by SIG") + sigabbrev_np(info.si_status);
   }
   std::string W() const { return std::to_string(window); }
   std::string At(int x, int y) const {
@@ -306,7 +332,14 @@ TEST_F(Demo, NShowsTheBlueRoom) {
 }
 
 TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
-  Xdo(At(400, 240) + " mousedown 1" + At(420, 240) + " mouseup 1");
+  // Turning first: a flick that a loaded machine slowed into a drag leaves
+  // nothing turning, so it is tried again.
+  for (int flick = 0; flick < 3; ++flick) {
+    Xdo(At(400, 240) + " mousedown 1" + At(420, 240) + " mouseup 1");
+    const size_t before = Swaps();
+    std::this_thread::sleep_for(300ms);
+    if (Swaps() - before >= 5) break;
+  }
   Xdo("key F1");
   const std::string box = Output(ORVANE_WAIT_WINDOW " 5 --onlyvisible --name '^TOrvane$'");
   ASSERT_FALSE(box.empty());

@@ -28,7 +28,7 @@ warning=$(tr -s ' \n' '  ' <"$work/Development.log")
 [[ $warning == *"--component Runtime --prefix $work/Development"* ]] ||
   fail "the warning does not say how to install Runtime: $warning"
 # The demo finds the library of its own prefix.
-readelf -d "$work/Demo/$bindir/orvane-demo" | grep -q "R.*PATH.*\[\$ORIGIN/" || fail "the demo has no run path relative to itself"
+grep -q "R.*PATH.*\[\$ORIGIN/" <<<"$(readelf -d "$work/Demo/$bindir/orvane-demo")" || fail "the demo has no run path relative to itself"
 
 step "Runtime, the modules and Development, without the demo"
 prefix=$work/library

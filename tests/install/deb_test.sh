@@ -41,7 +41,7 @@ has_depends() {
   local component=$1 entry
   shift
   for entry in "$@"; do
-    depends "$component" | grep -qxE "$entry" ||
+    grep -qxE "$entry" <<<"$(depends "$component")" ||
       fail "${deb[$component]} does not depend on $entry: $(dpkg-deb --field "$(file_of "$component")" Depends)"
   done
 }
@@ -60,7 +60,7 @@ for component in "${all[@]}"; do
   description=$(dpkg-deb --field "$package" Description)
   [ -n "$(head -n1 <<<"$description")" ] && [ "$(wc -l <<<"$description")" -ge 2 ] ||
     fail "${deb[$component]}: Description '$description'"
-  ! depends "$component" | grep -qE "^${deb[$component]}( |$)" || fail "${deb[$component]} depends on itself"
+  ! grep -qE "^${deb[$component]}( |$)" <<<"$(depends "$component")" || fail "${deb[$component]} depends on itself"
 done
 
 step "dependencies"
@@ -105,8 +105,8 @@ for component in "${all[@]}"; do
   for binary in "$work/$component/usr/bin/"* "$work/$component/usr/$libdir/"*.so.* \
     "$work/$component/usr/$libdir/orvane/"*.so.*; do
     [ -L "$binary" ] || [ ! -e "$binary" ] && continue
-    ! readelf -S "$binary" | grep -q '\.debug_info' || fail "${deb[$component]}: $binary is not stripped"
-    ! readelf -d "$binary" | grep -qE 'RPATH|RUNPATH' || fail "${deb[$component]}: $binary has a run path"
+    ! grep -q '\.debug_info' <<<"$(readelf -S "$binary")" || fail "${deb[$component]}: $binary is not stripped"
+    ! grep -qE 'RPATH|RUNPATH' <<<"$(readelf -d "$binary")" || fail "${deb[$component]}: $binary has a run path"
   done
 done
 grep -qF "./usr/$libdir/liborvane.so -> liborvane.so.$major" "$work/Development.contents" ||

@@ -22,8 +22,9 @@ same_files "$(runtime_files; module_files; development_files; demo_files)" "$pre
 no_dangling_links "$prefix"
 [ "$(readlink "$lib/liborvane.so")" = "liborvane.so.$major" ] || fail "liborvane.so does not point to liborvane.so.$major"
 [ "$(readlink "$lib/liborvane.so.$major")" = "liborvane.so.$version" ] || fail "liborvane.so.$major does not point to liborvane.so.$version"
-readelf -d "$lib/liborvane.so.$version" | grep -q "Library soname: \[liborvane.so.$major\]" || fail "SONAME is not liborvane.so.$major"
-! readelf -d "$lib/liborvane.so.$version" | grep -qE 'RPATH|RUNPATH' || fail "the installed library keeps a run path"
+dynamic=$(readelf -d "$lib/liborvane.so.$version") || fail "readelf cannot read liborvane.so.$version"
+grep -q "Library soname: \[liborvane.so.$major\]" <<<"$dynamic" || fail "SONAME is not liborvane.so.$major"
+! grep -qE 'RPATH|RUNPATH' <<<"$dynamic" || fail "the installed library keeps a run path"
 # Nothing installed may lead back into the tree it was built from.
 tree_paths=$(grep -rlF "$source" "$lib/cmake" "$lib/pkgconfig" "$prefix/$datadir" || true)
 [ -z "$tree_paths" ] || fail "paths of the source or build tree in: $tree_paths"

@@ -100,7 +100,7 @@ other=$(shown '^Other view$')
 shows "$main" "255 0 0" || fail "the main view is not red"
 shows "$other" "0 255 0" || fail "the other view is not green"
 xdotool windowsize "$other" 350 250
-sleep 0.3
+sized "$other" 350x250 || fail "the other view was not resized"
 shows "$main" "255 0 0" || fail "after the other's resize the main view is not red"
 shows "$other" "0 255 0" || fail "after its resize the other view is not green"
 press "$main" d
@@ -108,7 +108,7 @@ for _ in $(seq 100); do xdotool search --name '^Other view$' >/dev/null 2>&1 || 
 ! xdotool search --name '^Other view$' >/dev/null 2>&1 || fail "D in the main view did not delete the other"
 alive_for 1 "deleting the other view ended the program"
 xdotool windowsize "$main" 330 230
-sleep 0.3
+sized "$main" 330x230 || fail "the main view was not resized"
 shows "$main" "255 0 0" || fail "after the other's end the main view is not red"
 press "$main" Escape
 ends_with 0 "Esc"
@@ -134,11 +134,13 @@ done
 step "the README's animation turns by itself; Esc ends it with 0"
 start "$bin/readme_animate"
 win=$(shown '^Spinning$')
-sleep 0.3
 before=$("$bin/window_colour" --sum "$win")
-sleep 0.3
-after=$("$bin/window_colour" --sum "$win")
-[ "$before" != "$after" ] || fail "the animation shows the same picture 0.3 s apart"
+for _ in $(seq 60); do
+  sleep 0.05
+  after=$("$bin/window_colour" --sum "$win")
+  [ "$before" != "$after" ] && break
+done
+[ "$before" != "$after" ] || fail "the animation shows the same picture for 3 s"
 press "$win" Escape
 ends_with 0 "the animation"
 

@@ -20,7 +20,7 @@ for binary in "$library" "$demo"; do
   qt=$(ldd "$binary" | grep -i 'libQt' || true)
   [ -z "$qt" ] || fail "$binary needs Qt: $qt"
 done
-ldd "$module" | grep -q 'libQt6Gui' || fail "the module does not link Qt: $(ldd "$module")"
+grep -q 'libQt6Gui' <<<"$(ldd "$module")" || fail "the module does not link Qt: $(ldd "$module")"
 exports=$(nm -D --defined-only "$module" | awk '{print $3}')
 [ "$exports" = orvane_qt_backend ] || fail "the module exports other than its entry: $exports"
 

@@ -42,16 +42,41 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/test_script.sh"
 # shellcheck source=../support/xvfb.sh
 source "$here/../support/xvfb.sh"
-trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$work"' EXIT
+# shellcheck source=../support/crash_report.sh
+source "$here/../support/crash_report.sh"
+# The cases with a server of their own run outside a session: their crash reports are kept here.
+own_reports=
+[ -n "${ORVANE_CRASH_DIR:-}" ] || { crash_reports_on "$work"; own_reports=1; }
+trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done; wait 2>/dev/null
+  [ -n "$own_reports" ] && crash_reports_print; rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # start_demo [NAME=VALUE...]: starts the program with the swap log; sets pid.
 start_demo() {
   rm -f "$work/swaps"
-  start "$demo" "$@" ORVANE_SWAP_LOG="$work/swaps" LD_PRELOAD="$preload"
+  start "$demo" "$@" ORVANE_SWAP_LOG="$work/swaps" LD_PRELOAD="$preload${LD_PRELOAD:+:$LD_PRELOAD}"
 }
 swaps() { "$xpoke" count "$work/swaps"; }
+
+# settled: waits up to 10 s until the program has drawn and then drawn nothing
+# for 200 ms: idle, not still busy with its first frames (which a loaded
+# machine may make long); false when that does not come.
+settled() {
+  local count=-1 since
+  since=$(now_ms)
+  for _ in $(seq 1000); do
+    local now
+    now=$(swaps)
+    if [ "$now" != "$count" ]; then
+      count=$now since=$(now_ms)
+    elif [ "$count" -gt 0 ] && [ $(($(now_ms) - since)) -ge 200 ]; then
+      return 0
+    fi
+    sleep 0.01
+  done
+  return 1
+}
 
 # find_window NAME_REGEX: the visible window with that title, waited for up to 20 s.
 find_window() { window "$1" 20; }
@@ -137,14 +162,14 @@ no-display | no-wayland-display)
 no-gl-escape | no-gl-close)
   ending=${case_name#no-gl-}
   start_demo QT_XCB_GL_INTEGRATION=none
-  xdpyinfo | grep -qx ' *GLX' && fail "the display offers GLX"
+  grep -qx ' *GLX' <<<"$(xdpyinfo)" && fail "the display offers GLX"
   # The three set-up messages come one after the other, each modal and each
   # before the window is on screen; the first is dismissed with Return, the
   # others with Esc, which must close the box and not the program.
   for n in 1 2 3; do
     box=$(find_window '^orvane-demo$') || { fail "message $n did not appear"; break; }
     [ -z "$(visible "$main_title")" ] || fail "the main window is on screen with message $n"
-    xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL || fail "message $n is not modal"
+    grep -q _NET_WM_STATE_MODAL <<<"$(xprop -id "$box" _NET_WM_STATE)" || fail "message $n is not modal"
     if [ $n -eq 1 ]; then press "$box" Return; else press "$box" Escape; fi
     wait_gone "$box" '^orvane-demo$' || fail "message $n stays on screen"
   done
@@ -155,8 +180,9 @@ no-gl-escape | no-gl-close)
   if [ "$ending" = escape ]; then
     press "$win" Escape
   else
-    activate "$win"
-    xdotool key alt+F4  # openbox's close binding: the close command, not Esc
+    # openbox's close binding: the close command, not Esc, to the window it has activated.
+    activate "$win" || fail "the window manager did not activate the window"
+    xdotool key alt+F4
   fi
   wait_exit "$pid" 5000
   [ "$rc" = 0 ] || fail "exit code $rc; stderr: $(cat "$work/err")"
@@ -240,6 +266,9 @@ x-dies)
     win=$(find_window "$main_title")
     [ -n "$win" ] || { fail "$moment: the window did not show"; kill -9 "$xpid"; continue; }
     case $moment in
+      idle)
+        settled || fail "$moment: the program did not settle before the kill"
+        ;;
       coasting)
         coasting "$win" || fail "$moment: no free rotation before the kill"
         ;;
@@ -300,6 +329,8 @@ window-destroyed)
     [ -n "$win" ] || { fail "$moment: the window did not show"; continue; }
     if [ $moment = coasting ]; then
       coasting "$win" || fail "$moment: no free rotation before the destroy"
+    else
+      settled || fail "$moment: the program did not settle before the destroy"
     fi
     xdotool windowclose "$win"  # XDestroyWindow, from a client of its own
     at_destroy=$(swaps)

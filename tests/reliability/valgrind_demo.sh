@@ -21,8 +21,7 @@ trap 'kill -9 $pid 2>/dev/null' EXIT
 
 win=$(window 'F1 - Pomoc$' 180)
 [ -n "$win" ] || fail "the window did not show under valgrind"
-xdotool windowactivate --sync "$win"
-sleep 1
+activate "$win" || fail "the window manager did not activate the window"
 # Drags: left, right, a flick (free rotation starts), a press to stop it.
 xdotool mousemove --window "$win" 300 200 mousedown 1 mousemove --window "$win" 340 220 \
   mousemove --window "$win" 380 260 mouseup 1
@@ -36,16 +35,14 @@ xdotool click --repeat 3 4 click --repeat 2 5
 # Keys: lights, antialiasing, blending, fog, room, texturing, ambient, Enter twice.
 xdotool key --delay 150 0 1 5 a b m n t equal equal minus Return Return 8 F2 shift+1
 sleep 1
-xdotool key F1
-window '^TOrvane$' 60 >/dev/null || fail "the about box did not open"
-sleep 1
-xdotool key Return
-sleep 1
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key Escape
+press "$win" F1 || fail "F1 not sent"
+box=$(window '^TOrvane$' 60) || fail "the about box did not open"
+press "$box" Return || fail "Return not sent to the about box"
+for _ in $(seq 12); do wait_gone "$box" '^TOrvane$' && break; done  # a minute, under valgrind
+press "$win" Escape || fail "Esc not sent"
 wait_exit $pid 120000
 [ "$rc" = timeout ] && fail "still running 120 s after Esc"
 grep -E "ERROR SUMMARY|definitely lost|indirectly lost|possibly lost|suppressed:" "$log" | sed 's/^==[0-9]*== //'
-[ $rc -eq 99 ] && { sed 's/^==[0-9]*== //' "$log" | head -150 >&2; fail "valgrind found errors (log $log)"; }
+[ $rc -eq 99 ] && { sed -n 's/^==[0-9]*== //; 1,150p' "$log" >&2; fail "valgrind found errors (log $log)"; }
 [ $rc -eq 0 ] || fail "exit code $rc (log $log)"
 echo "valgrind: clean, exit 0"

@@ -59,21 +59,56 @@ window() { "$wait_window" "${2:-10}" --onlyvisible --name "$1"; }
 # visible windows whose title matches; false when it still is.
 wait_gone() {
   for _ in $(seq 250); do
-    visible "$2" | grep -qx "$1" || return 0
+    grep -qx "$1" <<<"$(visible "$2")" || return 0
     sleep 0.02
   done
   return 1
 }
 
-# press WINDOW KEYS...: real key presses (XTest) with WINDOW given the input
-# focus directly, as works with and without a window manager.
+# sized WINDOW WxH: waits up to 5 s until WINDOW's own area is W x H pixels.
+sized() {
+  for _ in $(seq 250); do
+    [ "$(xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/^ *Geometry: //p')" = "$2" ] && return 0
+    sleep 0.02
+  done
+  echo "window $1 is $(xdotool getwindowgeometry "$1" 2>/dev/null | sed -n 's/^ *Geometry: //p'), not $2" >&2
+  return 1
+}
+
+# focused WINDOW: waits up to 5 s until WINDOW has the input focus, giving it
+# the focus directly (again every half second: a window manager busy mapping
+# may take it back); false when it does not get it.
+focused() {
+  local i
+  for i in $(seq 0 249); do
+    [ $((i % 25)) -eq 0 ] && { xdotool windowfocus "$1" 2>/dev/null || true; }
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.02
+  done
+  echo "window $1 did not get the focus (it is on $(xdotool getwindowfocus 2>/dev/null))" >&2
+  return 1
+}
+
+# press WINDOW KEYS...: real key presses (XTest) once WINDOW has the input
+# focus, as works with and without a window manager; false when it has not.
 press() {
   local w=$1
   shift
-  xdotool windowfocus --sync "$w" 2>/dev/null || xdotool windowfocus "$w" 2>/dev/null || true
+  focused "$w" || return 1
   xdotool key --clearmodifiers --delay 50 "$@"
 }
 
 # activate WINDOW: asks the window manager to make it the active window, as a
-# click on it would; its own key bindings (Alt+F4) then act on it.
-activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; }
+# click on it would, and waits up to 5 s until the manager says it is and the
+# window has the focus; its own key bindings (Alt+F4) then act on it. False
+# when that does not come.
+activate() {
+  local i
+  for i in $(seq 0 249); do
+    [ $((i % 25)) -eq 0 ] && { xdotool windowactivate "$1" >/dev/null 2>&1 || true; }
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.02
+  done
+  echo "the window manager did not activate window $1 (active: $(xdotool getactivewindow 2>/dev/null))" >&2
+  return 1
+}
