@@ -13,7 +13,7 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # (which reads the public headers for the reference's test), python3 and
 # freeglut3-dev (the bench's smoke test), clang-format (the style check).
 ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox i3-wm xdotool x11-utils
-  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston
+  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston xwayland
   doxygen python3 freeglut3-dev)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.

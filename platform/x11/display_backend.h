@@ -10,6 +10,7 @@
 #include "connection.h"
 #include "event_loop.h"
 #include "keyboard.h"
+#include "keys_after_box.h"
 
 namespace orvane::platform::x11 {
 
@@ -56,6 +57,7 @@ public:
   Connection X;
   EventLoop Loop{X};
   std::unique_ptr<Keyboard> Keys;
+  KeysAfterBox AfterBox{Loop};
   // The modifiers as of the input event being handled.
   HeldModifiers Held;
   bool IsMain(const FormWindow* Window) const { return Window && Window == FMain; }
