@@ -34,9 +34,10 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # window managers, X clients and tools, keyboard layouts, valgrind, doxygen
 # (which reads the public headers for the reference's test), python3 and
 # freeglut3-dev (the bench's smoke test), clang-format (the style check), gdb
-# (the backtrace of a program that crashes in a test).
-ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
-  libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston
+# (the backtrace of a program that crashes in a test), i3-wm (a tiling window
+# manager) and xwayland (weston's X server).
+ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox i3-wm xdotool
+  x11-utils libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston xwayland
   doxygen python3 freeglut3-dev gdb)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.

@@ -13,7 +13,8 @@ QtFormWindow::QtFormWindow(WindowEvents& Events, const WindowPlacement& At) : FE
   // The stored bounds are the outer frame. Until the window manager tells its
   // frame, the client area takes the whole outer size. Size first: resize()
   // places by the client area, setFramePosition() by the frame's corner.
-  resize(At.Width, At.Height);
+  FAskedSize = QSize(At.Width, At.Height);
+  resize(FAskedSize);
   setFramePosition(QPoint(At.Left, At.Top));
 }
 
@@ -72,19 +73,22 @@ void QtFormWindow::PlaceBeforeFirstMap() {
   const QSize client(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom());
   if (client.width() < 1 || client.height() < 1) return;
   if (extents) FPlacedFrame = frame;
+  FAskedSize = client;
   resize(client);
   setFramePosition(QPoint(at.Left, at.Top));
 }
 
 // Once the window manager has framed the window, shrink the client area so that
 // frame and client together take the stored outer size, unless it was sized
-// for this frame before the map.
+// for this frame before the map or the window manager chose another size (a
+// tiling one: it refuses the request, and Qt would take the refused size as
+// the window's until the next resize).
 void QtFormWindow::FitOuterFrame() {
   if (FOuterFrameFitted || !isVisible()) return;
   const QMargins frame = frameMargins();
   if (frame.isNull()) return;
   FOuterFrameFitted = true;
-  if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState) return;
+  if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState || size() != FAskedSize) return;
   const WindowPlacement at = FEvents.Placement();
   // One request for place and size: the client area's, inside the frame.
   setGeometry(QRect(at.Left + frame.left(), at.Top + frame.top(), at.Width - frame.left() - frame.right(),

@@ -40,6 +40,7 @@ private:
   WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;
   QMargins FPlacedFrame;  // the frame the window was sized for before its map
+  QSize FAskedSize;       // the client size asked for before the map
   bool FPlaced = false;
   bool FOuterFrameFitted = false;
 };

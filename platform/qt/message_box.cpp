@@ -1,7 +1,13 @@
 // Modal boxes on QMessageBox.
+#include <xcb/xcb.h>
+
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
+#include <chrono>
+#include <cstdlib>
 
 #include "form_window.h"
 #include "qt_backend.h"
@@ -10,6 +16,49 @@
 namespace orvane::platform {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// Whether the X focus is on no window: None, or PointerRoot (keys to whatever
+// is under the pointer), where a closed box's focus reverts.
+bool FocusOnNoWindow(xcb_connection_t* c) {
+  xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+  const bool none = !reply || reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT;
+  std::free(reply);
+  return none;
+}
+
+// The keys typed just after a box closes go to its owner, as on Windows, where
+// the system activates the owner again. Most window managers focus the owner
+// at once. weston's (XWayland) keeps the focus on no window until XWayland
+// lets the box's surface go, about a second later, and the keys typed
+// meanwhile are lost; it ignores activation requests too. So the owner holds
+// the keyboard until the focus is on a window again, at most two seconds
+// (longer than XWayland's delay).
+void HoldKeysForOwner(QWindow& owner) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c || !owner.isVisible() || !FocusOnNoWindow(c)) return;
+  owner.requestActivate();  // without a window manager Qt sets the focus itself
+  // Owner events on: the keys the program's windows would get anyway stay theirs.
+  auto grab = xcb_grab_keyboard_reply(
+      c,
+      xcb_grab_keyboard(c, 1, xcb_window_t(owner.winId()), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      nullptr);
+  const bool grabbed = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+  std::free(grab);
+  if (!grabbed) return;
+  auto* poll = new QTimer(&owner);
+  const auto until = std::chrono::steady_clock::now() + 2s;
+  QObject::connect(poll, &QTimer::timeout, poll, [c, poll, until] {
+    if (FocusOnNoWindow(c) && std::chrono::steady_clock::now() < until) return;
+    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+    xcb_flush(c);
+    poll->stop();
+    poll->deleteLater();
+  });
+  poll->start(20ms);
+}
 
 int RunBox(QMessageBox& box, FormWindow* owner) {
   box.winId();  // gives the box its window, for the owner to hold and the watch to see
@@ -58,7 +107,9 @@ int ResultOf(int button) {
 
 int QtBackend::MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) {
   QMessageBox box(IconOf(Type), QString::fromStdString(Caption), QString::fromStdString(Text), ButtonsOf(Type));
-  return ResultOf(RunBox(box, Owner));
+  const int result = ResultOf(RunBox(box, Owner));
+  if (Owner) HoldKeysForOwner(*QtFormWindow::Of(Owner));
+  return result;
 }
 
 }  // namespace orvane::platform

@@ -10,6 +10,7 @@
 #include "connection.h"
 #include "event_loop.h"
 #include "keyboard.h"
+#include "keys_after_box.h"
 
 namespace orvane::platform::x11 {
 
@@ -54,6 +55,7 @@ public:
   Connection X;
   EventLoop Loop{X};
   std::unique_ptr<Keyboard> Keys;
+  KeysAfterBox AfterBox{Loop};
   bool IsMain(const FormWindow* Window) const { return Window && Window == FMain; }
   // A window or context going: the current pair lets go of it.
   void Forget(const X11FormWindow* Window);

@@ -96,6 +96,7 @@ MessageBoxWindow::~MessageBoxWindow() {
   if (FGc) XFreeGC(dpy, FGc);
   if (!FGone) XDestroyWindow(dpy, FId);
   XFlush(dpy);
+  if (FOwner && FOwner->Id() && FOwner->Visible()) FBackend.AfterBox.Closed(FBackend.X, FOwner->Id());
 }
 
 void MessageBoxWindow::Create() {
