@@ -31,9 +31,12 @@ no_dangling_links() {
 }
 
 # Expected files, relative to the prefix, from the GNU directory names and the
-# version: runtime_files, qt_files, development_files, demo_files.
+# version: runtime_files, qt_files, development_files, demo_files. A plain
+# install puts the licence and the changelog in the documentation directory
+# with Runtime; the Debian packages have their own (deb_test.sh).
 runtime_files() {
-  printf '%s\n' "$libdir/liborvane.so.${version%%.*}" "$libdir/liborvane.so.$version"
+  printf '%s\n' "$libdir/liborvane.so.${version%%.*}" "$libdir/liborvane.so.$version" \
+    "$datadir/doc/Orvane/LICENSE" "$datadir/doc/Orvane/CHANGELOG.md"
 }
 qt_files() {
   printf '%s\n' "$libdir/orvane/liborvane-qt.so.${version%%.*}"
@@ -46,7 +49,7 @@ development_files() {
 }
 demo_files() {
   printf '%s\n' "$bindir/orvane-demo" "$datadir/applications/orvane-demo.desktop" \
-    "$datadir/icons/hicolor/scalable/apps/orvane-demo.svg"
+    "$datadir/icons/hicolor/scalable/apps/orvane-demo.svg" "$datadir/man/man1/orvane-demo.1.gz"
 }
 
 # build_cube_cmake DIR PREFIX LIBDIR [CMAKE_OPTIONS...]: examples/cube through
