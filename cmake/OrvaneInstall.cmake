@@ -7,8 +7,9 @@
 #   Development  the public headers, the liborvane.so link, the entry library,
 #                the CMake package (find_package(Orvane)) and pkg-config files;
 #                needs Runtime
-#   Demo         orvane-demo with its desktop entry and icon
-# A plain install takes them all, or without Demo when ORVANE_INSTALL_DEMO is
+#   Demo         orvane-demo with its desktop entry, icon and manual page
+# The licence and the changelog go with each (OrvaneDocs.cmake).
+# A plain install takes all four, or without Demo when ORVANE_INSTALL_DEMO is
 # off. Each install records what it created, for the uninstall target.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -29,7 +30,7 @@ list(REMOVE_DUPLICATES ORVANE_HEADER_DIRS)
 set(ORVANE_INSTALL_DIRS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_LIBDIR}/${ORVANE_MODULE_DIR}
   ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   ${ORVANE_CMAKE_DIR} ${CMAKE_INSTALL_INCLUDEDIR}/orvane ${ORVANE_HEADER_DIRS} ${ORVANE_DESKTOP_DIR}
-  ${ORVANE_ICON_DIR})
+  ${ORVANE_ICON_DIR} ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR}/man1)
 
 # First of all rules, so that it sees the destination as it was before.
 set(ORVANE_RECORD_DIR ${PROJECT_BINARY_DIR}/install-records)
@@ -132,6 +133,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/demo/orvane-demo.desktop
   DESTINATION ${ORVANE_DESKTOP_DIR} COMPONENT Demo ${demo_in_plain_install})
 install(FILES ${PROJECT_SOURCE_DIR}/demo/orvane-demo.svg
   DESTINATION ${ORVANE_ICON_DIR} COMPONENT Demo ${demo_in_plain_install})
+
+include(${CMAKE_CURRENT_LIST_DIR}/OrvaneDocs.cmake)
 
 # Last of all rules: what this install created.
 install(CODE "

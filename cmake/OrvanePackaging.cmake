@@ -10,9 +10,8 @@
 # distribution's directories.
 include(CPackComponent)
 
-set(ORVANE_PACKAGE_MAINTAINER "Orvane maintainers <maintainers@orvane.invalid>" CACHE STRING
-  "The Maintainer field of the Debian packages: Name <address>")
-set(ORVANE_PACKAGE_RELEASE 1 CACHE STRING "The Debian revision of the packages (1.1.0-REVISION)")
+# The maintainer, the Debian revision and the package names are
+# OrvaneDocs.cmake's, which writes the packages' changelog with them.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvane)
@@ -48,8 +47,12 @@ the perspective projection, fixed-function lighting and fog, and a camera
 that the mouse drives. Programs derive their own view from it and draw
 their scene with OpenGL and GLU.")
 
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${ORVANE_DEB_NAME_Runtime})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# libc's ldconfig trigger, in place of the ldconfig calls cpack writes
+# (OrvaneDebTrigger.cmake takes those out).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/OrvaneDebTrigger.cmake)
 # The library loads a backend module only when that one is chosen: Qt is not
 # needed where the program runs on X11.
 list(JOIN orvane_module_packages ", " CPACK_DEBIAN_RUNTIME_PACKAGE_SUGGESTS)
@@ -65,7 +68,7 @@ endif()
 foreach(backend IN LISTS ORVANE_MODULE_BACKENDS)
   get_property(title GLOBAL PROPERTY ORVANE_BACKEND_TITLE_${backend})
   string(TOUPPER ${title} upper)
-  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME liborvane${PROJECT_VERSION_MAJOR}-${backend})
+  set(CPACK_DEBIAN_${upper}_PACKAGE_NAME ${ORVANE_DEB_NAME_${title}})
   set(CPACK_DEBIAN_${upper}_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_${upper}_DESCRIPTION "OpenGL view form for Linux desktops (${title} backend)
 ${ORVANE_PACKAGE_SUMMARY}
@@ -86,7 +89,7 @@ ${ORVANE_PACKAGE_SUMMARY}
 This package contains the backend on Qt 6, which runs Orvane's programs
 on Wayland, and on X11 when ORVANE_PLATFORM=qt asks for it.")
 
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME liborvane-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${ORVANE_DEB_NAME_Development})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # The CMake package and orvane.pc bring GL and GLU into the programs.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libgl-dev, libglu1-mesa-dev")
@@ -97,7 +100,7 @@ This package contains the headers, the library to link with, the entry
 library with main(), the CMake package (find_package(Orvane)) and the
 pkg-config files orvane and orvane-entry.")
 
-set(CPACK_DEBIAN_DEMO_PACKAGE_NAME orvane-demo)
+set(CPACK_DEBIAN_DEMO_PACKAGE_NAME ${ORVANE_DEB_NAME_Demo})
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_DEMO_DESCRIPTION "wire-frame sphere under coloured lights, turned with the mouse
 The demo of the Orvane OpenGL view form: a white wire-frame sphere under

@@ -16,17 +16,54 @@ TApplication* Application = new TApplication;
 namespace {
 
 std::exception_ptr gDeferred;
+int gOpenBoxes = 0;
+int gOpenExceptionBoxes = 0;
+
+String TextOf(const std::exception_ptr& Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const Exception& E) {
+    return E.Message();
+  } catch (const std::exception& E) {
+    return E.what();
+  } catch (...) {
+    return String();
+  }
+}
+
+void WriteLine(const String& Text, const char* WhenEmpty) {
+  std::fprintf(stderr, "%s: %s\n", Application ? Application->Title().c_str() : program_invocation_short_name,
+               Text.empty() ? WhenEmpty : Text.c_str());
+}
 
 }  // namespace
 
 void DeferException(std::exception_ptr Error) {
-  if (!gDeferred) gDeferred = Error;
-  TheBackend().Quit(1);
+  if (gDeferred || gOpenExceptionBoxes > 0) {
+    WriteLine(TextOf(Error), "an exception with no message");
+    return;
+  }
+  gDeferred = Error;
+  if (gOpenBoxes == 0) TheBackend().Quit(1);  // else once the box is answered
+}
+
+OpenBox::OpenBox(bool ShowsException) : FShowsException(ShowsException) {
+  ++gOpenBoxes;
+  if (FShowsException) ++gOpenExceptionBoxes;
+}
+
+OpenBox::~OpenBox() {
+  if (FShowsException) --gOpenExceptionBoxes;
+  if (--gOpenBoxes == 0 && gDeferred)
+    if (Backend* backend = RunningBackend()) backend->Quit(1);
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
+  // One that no Run threw again (it came while a box shown after Run was up).
+  if (std::exception_ptr error = std::exchange(gDeferred, nullptr))
+    WriteLine(TextOf(error), "an exception with no message");
   // The forms hold windows and contexts of the backend: they go first.
   if (Backend* backend = RunningBackend()) backend->WatchMainWindow(nullptr);
   FMainForm = nullptr;
@@ -75,10 +112,12 @@ String TApplication::Title() const {
 
 void TApplication::ShowException(const Exception* E) {
   const String text = E ? E->Message() : String();
-  std::fprintf(stderr, "%s: %s\n", Title().c_str(), text.empty() ? "an exception ended the program" : text.c_str());
+  WriteLine(text, "an exception ended the program");
   Backend* running = RunningBackend();
   if (!running) return;
   Backend& backend = *running;
+  // Exceptions of the handlers that run behind the box go to standard error.
+  const OpenBox box(true);
   if (backend.InLoop()) {
     MessageBoxA(nullptr, text.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
     return;

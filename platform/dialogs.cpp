@@ -3,6 +3,7 @@
 #include <orvane/platform/forms.h>
 #include "backend.h"
 #include "box_watch.h"
+#include "deferred_exception.h"
 
 namespace orvane::platform {
 
@@ -11,6 +12,7 @@ void ShowMessage(const String& Msg) { MessageBoxA(nullptr, Msg.c_str(), Applicat
 int MessageBoxA(HWND Owner, const char* Text, const char* Caption, UINT Type) {
   const std::string text = Text ? Text : "", caption = Caption ? Caption : "Error";
   HearMessageBox(text, caption, Type);
+  const OpenBox box(false);
   return TheBackend().MessageBox(FormWindowOf(Owner), text, caption, Type);
 }
 

@@ -92,6 +92,56 @@ case $case_name in
       fail "stderr not the one line '$expected'"
     ;;
 
+  throw-timer | throw-draw | own-main-timer)
+    # An exception that comes again and again while its box is up (a timer's
+    # every tick, every frame drawn behind the box): the box stays until it
+    # is answered, and each further exception is one more line on standard
+    # error. The program's own main() shows its box itself, from the
+    # exception that left Run, and its box stays up as well.
+    case $case_name in
+      throw-timer) env=(ORVANE_TEST_THROW=timer) title="^$(basename "$program")\$" line="Błąd w zegarze" ;;
+      throw-draw) env=(ORVANE_TEST_THROW=draw) title="^$(basename "$program")\$" line="Błąd w rysowaniu" ;;
+      own-main-timer) env=() title='^Own main box$' line="Błąd w zegarze" ;;
+    esac
+    start "$program" "${env[@]}"
+    box=$(window "$title") || fail "no exception box"
+    sleep 1.5
+    visible "$title" | grep -qx "$box" || fail "the box went away unanswered"
+    kill -0 "$pid" 2>/dev/null || fail "the program ended while its box was up"
+    press "$box" Return
+    if [ "$case_name" = own-main-timer ]; then
+      expect_exit 0
+      [ "$(cat "$work/out")" = "answer 1" ] || fail "MessageBoxA answered '$(cat "$work/out")', not IDOK (1)"
+      minimum=1
+    else
+      expect_exit 1
+      minimum=2
+    fi
+    lines=$(grep -c . "$work/err")
+    [ "$lines" -ge "$minimum" ] || fail "$lines lines on standard error, not $minimum or more"
+    others=$(grep -vx "$(basename "$program"): $line" "$work/err" || true)
+    [ -z "$others" ] || fail "lines other than the exception's: $others"
+    ;;
+
+  arguments | own-main-arguments)
+    # Each argument as given, blanks and quotes inside it kept, and the
+    # entry's command line as it has always been: joined with blanks.
+    ORVANE_TEST_ARGUMENTS=1 "$program" "two words" '' 'a "quoted" one' plain >"$work/out" 2>"$work/err" </dev/null &
+    pid=$!
+    expect_exit 0
+    if [ "$case_name" = arguments ]; then
+      expected=$(printf '%s\n' 'lpCmdLine=two words  a "quoted" one plain' 'ParamCount=4')
+    else
+      expected='ParamCount=4 argc=5'
+    fi
+    expected+=$(printf '\n%s' "ParamStr(0)=$program" 'ParamStr(1)=two words' 'ParamStr(2)=' \
+      'ParamStr(3)=a "quoted" one' 'ParamStr(4)=plain' 'ParamStr(5)=')
+    [ "$(cat "$work/out")" = "$expected" ] || fail "the arguments read
+$(cat "$work/out")
+not
+$expected"
+    ;;
+
   *) fail "unknown case" ;;
 esac
 echo "ok [$case_name]"

@@ -44,9 +44,12 @@ components() {
 
 # Expected files, relative to the prefix, from the GNU directory names and the
 # version: runtime_files, module_files [COMPONENT] (every module's, or that
-# component's), development_files, demo_files; component_files COMPONENT.
+# component's), development_files, demo_files; component_files COMPONENT. A
+# plain install puts the licence and the changelog in the documentation
+# directory with Runtime; the Debian packages have their own (deb_test.sh).
 runtime_files() {
-  printf '%s\n' "$libdir/liborvane.so.${version%%.*}" "$libdir/liborvane.so.$version"
+  printf '%s\n' "$libdir/liborvane.so.${version%%.*}" "$libdir/liborvane.so.$version" \
+    "$datadir/doc/Orvane/LICENSE" "$datadir/doc/Orvane/CHANGELOG.md"
 }
 module_files() {
   local module
@@ -71,7 +74,7 @@ development_files() {
 }
 demo_files() {
   printf '%s\n' "$bindir/orvane-demo" "$datadir/applications/orvane-demo.desktop" \
-    "$datadir/icons/hicolor/scalable/apps/orvane-demo.svg"
+    "$datadir/icons/hicolor/scalable/apps/orvane-demo.svg" "$datadir/man/man1/orvane-demo.1.gz"
 }
 
 # build_cube_cmake DIR PREFIX LIBDIR [CMAKE_OPTIONS...]: examples/cube through

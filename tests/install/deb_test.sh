@@ -94,7 +94,21 @@ run "$work/apt.log" apt-get install --simulate -o Debug::NoLocking=1 "${packages
 step "files"
 for component in "${all[@]}"; do
   dpkg-deb -x "$(file_of "$component")" "$work/$component"
-  same_files "$(component_files "$component" | sed 's|^|usr/|')" "$work/$component" "${deb[$component]}"
+  doc=$datadir/doc/${deb[$component]}
+  expected=$(component_files "$component" | grep -v "^$datadir/doc/" || true)
+  expected+=$(printf '\n%s' "$doc/copyright" "$doc/changelog.Debian.gz" "$doc/changelog.gz" \
+    "$datadir/lintian/overrides/${deb[$component]}")
+  same_files "$(sed 's|^|usr/|' <<<"$expected")" "$work/$component" "${deb[$component]}"
+  # The licence in Debian's machine-readable form, the Debian changelog of this
+  # version, the project's changelog.
+  grep -qx 'License: Expat' "$work/$component/usr/$doc/copyright" &&
+    grep -qx 'Copyright: .* The Orvane developers' "$work/$component/usr/$doc/copyright" ||
+    fail "${deb[$component]}: no Expat (MIT) licence of the Orvane developers in $doc/copyright"
+  zcat "$work/$component/usr/$doc/changelog.Debian.gz" >"$work/$component.changelog"
+  [ "$(dpkg-parsechangelog -l "$work/$component.changelog" -S Version)" = "$release" ] ||
+    fail "${deb[$component]}: the Debian changelog's latest entry is not $release"
+  zcat "$work/$component/usr/$doc/changelog.gz" | cmp -s - "$source/CHANGELOG.md" ||
+    fail "${deb[$component]}: $doc/changelog.gz is not CHANGELOG.md"
   dpkg-deb --contents "$(file_of "$component")" >"$work/$component.contents"
   # Owned by root; directories 755, programs 755, everything else 644.
   bad=$(awk '$2 != "root/root" ||
@@ -114,6 +128,19 @@ grep -qF "./usr/$libdir/liborvane.so -> liborvane.so.$major" "$work/Development.
 grep -qF "./usr/$libdir/liborvane.so.$major -> liborvane.so.$version" "$work/Runtime.contents" ||
   fail "liborvane$major's liborvane.so.$major does not point to liborvane.so.$version"
 desktop-file-validate "$work/Demo/usr/$datadir/applications/orvane-demo.desktop" || fail "the desktop entry is not valid"
+# The library's package updates the loader's cache through libc's trigger,
+# with no maintainer script of its own.
+[ "$(dpkg-deb --ctrl-tarfile "$(file_of Runtime)" | tar -xO ./triggers)" = "activate-noawait ldconfig" ] ||
+  fail "liborvane$major has no ldconfig trigger"
+scripts=$(dpkg-deb --ctrl-tarfile "$(file_of Runtime)" | tar -t | grep -E 'post|pre' || true)
+[ -z "$scripts" ] || fail "liborvane$major has maintainer scripts: $scripts"
+
+step "lintian"
+# No error and no warning on any of them; the notes (I:) stay, hardening and such.
+lintian --tag-display-limit 0 "${packages[@]}" >"$work/lintian.log" 2>&1 || true
+complaints=$(grep -E '^[EW]: ' "$work/lintian.log" || true)
+[ -z "$complaints" ] || fail "lintian finds errors or warnings:
+$complaints"
 
 step "liborvane$major, the modules' packages and liborvane-dev unpacked into one root"
 root=$work/root

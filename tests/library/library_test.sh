@@ -37,6 +37,7 @@ readme_example() {
 mkdir "$work/readme"
 readme_example "### Animate and redraw" "$work/readme/animate.cpp"
 readme_example "### A program with its own main()" "$work/readme/own_main.cpp"
+readme_example "### The program's arguments" "$work/readme/arguments.cpp"
 
 # The in-process tests need the Qt backend (consumer/qt_loop.h): not built
 # against an Orvane without it.
@@ -151,4 +152,13 @@ shows "$win" mixed || fail "the own main() shows no triangle"
 press "$win" Escape
 ends_with 0 "the own main()"
 [ ! -s "$work/err" ] || fail "the own main() wrote to standard error: $(cat "$work/err")"
+step "the README's view titled with its arguments, on both backends"
+for backend in x11 qt; do
+  env ORVANE_PLATFORM=$backend "$bin/readme_arguments" "two words" 'a "quoted" one' >"$work/out" 2>"$work/err" &
+  pid=$!
+  pids+=("$pid")
+  win=$(shown '^[^ ]*/readme_arguments "two words" "a "quoted" one"$')
+  press "$win" Escape
+  ends_with 0 "the arguments' view on $backend"
+done
 echo "library test passed"

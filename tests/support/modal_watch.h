@@ -28,10 +28,13 @@ struct SeenBox {
 
 class ModalWatch {
 public:
-  ModalWatch() {
+  // Each box is answered once it is on screen and AnswerAfter has passed
+  // since it opened.
+  explicit ModalWatch(std::chrono::milliseconds AnswerAfter = std::chrono::milliseconds(0))
+      : FAnswerAfter(AnswerAfter) {
     orvane::platform::ListenToMessageBoxes(
         [this](const std::string& text, const std::string& caption, orvane::platform::UINT) {
-          FOpening = Opening{text, caption};
+          FOpening = Opening{text, caption, std::chrono::steady_clock::now()};
         });
     FTimer = orvane::platform::RunningBackend()->CreateTimer([this] { Check(); });
     FTimer->Start(20);
@@ -49,6 +52,7 @@ public:
 private:
   struct Opening {
     std::string Text, Caption;
+    std::chrono::steady_clock::time_point At;
   };
 
   void Check() {
@@ -61,7 +65,7 @@ private:
         Answer(FAnswered);
       return;
     }
-    if (!FOpening) return;
+    if (!FOpening || std::chrono::steady_clock::now() - FOpening->At < FAnswerAfter) return;
     const unsigned long box = xclient::FindWindow(FOpening->Caption);
     if (!box) return;
     SeenBox seen{FOpening->Text, false, false};
@@ -82,6 +86,7 @@ private:
     FAnsweredAt = std::chrono::steady_clock::now();
   }
 
+  std::chrono::milliseconds FAnswerAfter;
   std::unique_ptr<orvane::platform::LoopTimer> FTimer;
   std::optional<Opening> FOpening;
   unsigned long FAnswered = 0;

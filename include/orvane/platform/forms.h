@@ -148,6 +148,11 @@ private:
   String FCaption;
   // The window with what ties it to this form (platform/form_link.h).
   std::unique_ptr<FormLink> FWindow;
+  // The state of later 1.x releases, which must not change the form's size or
+  // the offsets of the members above: forms and views are built against them.
+  // Null until a release gives it members.
+  struct Extension;
+  Extension* FExtension = nullptr;
 };
 
 class ORVANE_API TApplication : public TComponent {

@@ -21,6 +21,12 @@ private:
   String FMessage;
 };
 
+// The program's arguments as main() received them, one string each, quoting
+// kept: ParamStr(0) is the program as it was started (argv[0]), ParamStr(1)
+// to ParamStr(ParamCount()) the arguments; any other index gives "".
+ORVANE_API int ParamCount();
+ORVANE_API String ParamStr(int Index);
+
 // Shortest general form with up to 15 significant digits: 11 -> "11",
 // 0.3f -> "0.300000011920929", 6.59e-7 -> "6.59E-7". The separator is '.'
 // whatever the locale, and there is no grouping: the texts go into captions

@@ -154,6 +154,11 @@ private:
   // skipped its frame since the last frame drawn.
   bool FBeenOnScreen = false;
   bool FFrameOwed = false;
+  // The state of later 1.x releases, which must not change the object's size
+  // or the offsets above: a derived form is built against them. Null until a
+  // release gives it members.
+  struct Extension;
+  Extension* FExtension = nullptr;
 };
 
 // -1, 0 or +1 by the sign of X; 0 for both zeros.
