@@ -156,6 +156,9 @@ public:
       case XCB_DESTROY_NOTIFY:
         Destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         return false;
+      case XCB_CONFIGURE_NOTIFY:
+        // Dropped when the size cannot be had.
+        return (event->response_type & 0x80) && !KeepRealSize(*static_cast<xcb_configure_notify_event_t*>(message));
       case XCB_UNMAP_NOTIFY: {
         const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
         if (unmap->event == unmap->window) Unmapped(unmap->window);
@@ -168,6 +171,23 @@ public:
   std::vector<Watched*> Watches;
 
 private:
+  // Any client may send a ConfigureNotify, and Qt takes its size as the
+  // window's; a sent one tells the position alone (ICCCM 4.1.5), so its size
+  // becomes the one the server has.
+  static bool KeepRealSize(xcb_configure_notify_event_t& event) {
+    xcb_connection_t* connection = gConnection.load();
+    if (!connection) return false;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, event.window), nullptr);
+    if (geometry) {
+      event.width = geometry->width;
+      event.height = geometry->height;
+      event.border_width = geometry->border_width;
+    }
+    std::free(geometry);
+    return geometry != nullptr;
+  }
+
   // Qt gives up the window id when it destroys a window itself, so a
   // notification for an id still in use means another client did it.
   void Destroyed(xcb_window_t window) {
