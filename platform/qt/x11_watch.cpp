@@ -120,19 +120,27 @@ xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
-// Whether the window is still unmapped (or gone) and not iconified.
+// Whether the window is still unmapped (or gone) and not iconified. Iconic
+// counts only while a window manager runs (some client redirects the root's
+// children): without one any client may write WM_STATE, and nobody would map
+// the window again.
 bool StillUnmapped(xcb_window_t window) {
   xcb_connection_t* connection = gConnection.load();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   const auto attributesCookie = xcb_get_window_attributes(connection, window);
+  const auto rootCookie = xcb_get_window_attributes(connection, root);
   const auto stateCookie = xcb_get_property(connection, 0, window, gWmState, gWmState, 0, 1);
   xcb_generic_error_t* error = nullptr;
   xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(connection, attributesCookie, &error);
   std::free(error);
   error = nullptr;
+  xcb_get_window_attributes_reply_t* rootAttributes = xcb_get_window_attributes_reply(connection, rootCookie, nullptr);
+  const bool managed = rootAttributes && (rootAttributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+  std::free(rootAttributes);
   xcb_get_property_reply_t* state = xcb_get_property_reply(connection, stateCookie, &error);
   std::free(error);
   constexpr uint32_t kIconicState = 3;
-  const bool iconic = state && state->format == 32 && xcb_get_property_value_length(state) >= 4 &&
+  const bool iconic = managed && state && state->format == 32 && xcb_get_property_value_length(state) >= 4 &&
                       *static_cast<const uint32_t*>(xcb_get_property_value(state)) == kIconicState;
   const bool unmapped = !attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED;
   std::free(attributes);

@@ -141,9 +141,14 @@ std::optional<long> Connection::WmStateOf(Window Of) const {
   return state.empty() ? std::nullopt : std::optional<long>(state[0]);
 }
 
+bool Connection::WindowManagerRedirects() const {
+  XWindowAttributes root{};
+  return XGetWindowAttributes(Dpy, Root, &root) && (root.all_event_masks & SubstructureRedirectMask);
+}
+
 bool Connection::Iconic(Window Of) const {
   constexpr long kIconicState = 3;
-  return WmStateOf(Of) == kIconicState;
+  return WmStateOf(Of) == kIconicState && WindowManagerRedirects();
 }
 
 void EndWithDestroyedWindow() { EndWith(gDestroyedLine); }

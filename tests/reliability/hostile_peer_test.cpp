@@ -105,10 +105,10 @@ TEST(HostilePeer, FrameExtentsOutsideReasonAreIgnored) {
     form->Height = 400;
     const unsigned long window = XWindowOf(*form);
     ASSERT_NE(window, 0u);
-    xclient::SetCardinals(window, "_NET_FRAME_EXTENTS", extents);
+    xclient::SetProperty32(window, "_NET_FRAME_EXTENTS", "CARDINAL", extents);
     form->Show();
     ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed(); }));
-    xclient::SetCardinals(window, "_NET_FRAME_EXTENTS", extents);  // after the map too
+    xclient::SetProperty32(window, "_NET_FRAME_EXTENTS", "CARDINAL", extents);  // after the map too
     Pump(300);
     EXPECT_GE(form->ClientWidth(), 1);
     EXPECT_LE(form->ClientWidth(), 500);

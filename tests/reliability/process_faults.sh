@@ -16,7 +16,9 @@
 #               under Qt a platform other than X11 or Wayland, an unusable
 #               scale): one line, exit 1, < 1 s
 #   no-wm       no window manager: the window shows, Enter neither hangs nor
-#               crashes, paint requests still give frames, Esc ends it with 0
+#               crashes, paint requests still give frames; the about box that
+#               another client marks iconic and unmaps counts as answered; Esc
+#               ends it with 0
 #   x-dies      the X server is killed (idle, during a free rotation, with the
 #               about box open): the process ends within 1 s with the display
 #               line, exit 1
@@ -177,6 +179,15 @@ no-wm)
   done
   xdotool mousemove --window "$win" 300 200 mousedown 1 mousemove --window "$win" 360 230 mouseup 1
   expect_frame "$win" "after a drag"
+  # No window manager would ever map a box "iconified" so again.
+  press "$win" F1
+  box=$(find_window '^TOrvane$')
+  if [ -n "$box" ]; then
+    "$xpoke" forge-iconic "$box"
+    sleep 0.5  # an unmap is judged after a moment
+  else
+    fail "the about box did not open"
+  fi
   press "$win" Escape
   wait_exit "$pid" 5000
   [ "$rc" = 0 ] || fail "Esc: exit code $rc; stderr: $(cat "$work/err")"

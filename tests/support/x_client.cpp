@@ -499,11 +499,12 @@ void SendConfigure(unsigned long window, int width, int height) {
   XSync(d, False);
 }
 
-void SetCardinals(unsigned long window, const std::string& property, const std::vector<long>& values) {
+void SetProperty32(unsigned long window, const std::string& property, const std::string& type,
+                   const std::vector<long>& values) {
   Display* d = Connection();
   if (!d) return;
-  XChangeProperty(d, Window(window), XInternAtom(d, property.c_str(), False), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+  XChangeProperty(d, Window(window), XInternAtom(d, property.c_str(), False), XInternAtom(d, type.c_str(), False), 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
   XSync(d, False);
 }
 
