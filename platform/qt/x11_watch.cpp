@@ -54,6 +54,11 @@ char gDestroyedLine[256];
 xcb_connection_t* gSentinel = nullptr;
 
 xcb_atom_t gWmState = XCB_NONE;
+// The ClientMessage types Qt acts on (format 32); it writes a warning line,
+// after a round trip for the type's name, for each message of any other.
+std::vector<xcb_atom_t> gQtMessageTypes;
+xcb_atom_t gWmProtocols = XCB_NONE;
+std::vector<xcb_atom_t> gQtProtocols;
 // The main form's window (WatchMainWindow).
 QPointer<QWindow> gMainWindow;
 QtMessageHandler gWrappedHandler = nullptr;
@@ -164,6 +169,7 @@ public:
       case XCB_DESTROY_NOTIFY:
         Destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         return false;
+      case XCB_CLIENT_MESSAGE: return !ForQt(*static_cast<const xcb_client_message_event_t*>(message));
       case XCB_CONFIGURE_NOTIFY:
         // Dropped when the size cannot be had.
         return (event->response_type & 0x80) && !KeepRealSize(*static_cast<xcb_configure_notify_event_t*>(message));
@@ -179,6 +185,16 @@ public:
   std::vector<Watched*> Watches;
 
 private:
+  // Whether Qt knows the message: any other is not ours and is dropped unsaid.
+  static bool ForQt(const xcb_client_message_event_t& event) {
+    if (event.format != 32) return true;  // Qt passes over these without a word
+    const auto known = [](const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
+      return atom != XCB_NONE && std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+    };
+    if (event.type == gWmProtocols) return known(gQtProtocols, event.data.data32[0]);
+    return known(gQtMessageTypes, event.type);
+  }
+
   // Any client may send a ConfigureNotify, and Qt takes its size as the
   // window's; a sent one tells the position alone (ICCCM 4.1.5), so its size
   // becomes the one the server has.
@@ -297,6 +313,17 @@ void WatchX11() {
   gFilter = new EventFilter;
   QCoreApplication::instance()->installNativeEventFilter(gFilter);
   gWmState = ExistingAtom(connection, "WM_STATE");
+  gWmProtocols = ExistingAtom(connection, "WM_PROTOCOLS");
+  gQtProtocols.clear();
+  for (const char* name :
+       {"WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "_NET_WM_SYNC_REQUEST", "_NET_WM_CONTEXT_HELP"})
+    gQtProtocols.push_back(ExistingAtom(connection, name));
+  gQtMessageTypes.clear();
+  for (const char* name : {"XdndEnter", "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndFinished",
+                           "_XEMBED", "_NET_ACTIVE_WINDOW", "MANAGER", "_NET_WM_STATE", "WM_CHANGE_STATE",
+                           "_COMPIZ_DECOR_PENDING", "_COMPIZ_DECOR_REQUEST", "_COMPIZ_DECOR_DELETE_PIXMAP",
+                           "_COMPIZ_TOOLKIT_ACTION", "_GTK_LOAD_ICONTHEMES", "_QT_CLOSE_CONNECTION"})
+    gQtMessageTypes.push_back(ExistingAtom(connection, name));
   Bridge().ArmReaderGuard(connection, ExistingAtom(connection, "_QT_CLOSE_CONNECTION"),
                           [] { EndWith(gDestroyedLine); });
   Bridge().GuardGeometryQueriesOn(x11->display());

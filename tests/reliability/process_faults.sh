@@ -27,6 +27,9 @@
 #               within 1 s of its return, and the coast goes on
 #   x-dies-at-start  the X server is killed 15-85 ms after exec, 30 times: every
 #               run ends with the display line and exit 1, no signal, no core
+#   foreign-messages  another client sends the main window 20000 ClientMessages
+#               of types that are nobody's: nothing on stderr, an expose right
+#               after them answered within 1 s, Esc ends it with 0
 #   window-destroyed  another client destroys the main window (idle, coasting):
 #               one line, exit 1 within 1 s, no frame drawn after the destroy
 #               beyond the one in flight
@@ -298,6 +301,20 @@ x-dies-at-start)
     compgen -G "$work/cwd/core*" >/dev/null && fail "$what: left a core file"
   done
   echo "X server killed 15-85 ms after exec: $ended of $runs runs ended with the display line and exit 1"
+  ;;
+
+foreign-messages)
+  start_demo
+  win=$(find_window "$main_title")
+  [ -n "$win" ] || { fail "the window did not show"; exit 1; }
+  expect_frame "$win" "after start"
+  "$xpoke" flood "$win" 20000
+  expect_frame "$win" "right after the messages"
+  press "$win" Escape
+  wait_exit "$pid" 5000
+  [ "$rc" = 0 ] || fail "Esc: exit code $rc"
+  [ -s "$work/err" ] && fail "wrote $(wc -l <"$work/err") lines to standard error, the first: $(head -n1 "$work/err")"
+  echo "foreign messages: nothing said, exit $rc"
   ;;
 
 window-destroyed)
