@@ -45,8 +45,8 @@ using Watched = orvane::platform::WindowLossWatch::Watched;
 // Read by the signal handlers: lock-free values and lines formatted in advance.
 std::atomic<xcb_connection_t*> gConnection{nullptr};  // Qt's
 std::atomic<int> gSentinelFd{-1};
-char gLostLine[512];
-char gDestroyedLine[256];
+const char* gLostLine = "";
+const char* gDestroyedLine = "";
 
 // A connection of our own, opened before Qt's and never used: the server's
 // end of it hangs up when the server goes, while Qt is still setting up its
@@ -267,10 +267,10 @@ void StopWatching() {
 }
 
 void FormatLines(const char* display) {
-  std::snprintf(gLostLine, sizeof gLostLine, "%s: lost the connection to display \"%s\"\n",
-                program_invocation_short_name, display ? display : "");
-  std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n",
-                program_invocation_short_name);
+  gLostLine = orvane::platform::KeptLine("%s: lost the connection to display \"%s\"\n", program_invocation_short_name,
+                                         display ? display : "");
+  gDestroyedLine =
+      orvane::platform::KeptLine("%s: another program destroyed the window\n", program_invocation_short_name);
   // Qt hands an I/O error that its xcb connection has not flagged yet to
   // Xlib's default report, which would print lines of its own and exit.
   orvane::platform::Bridge().EndXlibIOErrorsWith([] { EndWith(gLostLine); });

@@ -17,9 +17,9 @@ namespace orvane::platform::x11 {
 namespace {
 
 // Read by the signal handlers: lines formatted in advance, the socket.
-char gLostLine[512];
-char gCannotOpenLine[512];
-char gDestroyedLine[256];
+const char* gLostLine = "";
+const char* gCannotOpenLine = "";
+const char* gDestroyedLine = "";
 std::atomic<int> gFd{-1};
 std::atomic<bool> gOpening{false};
 
@@ -48,12 +48,12 @@ void Connection::Open() {
   const char* display = std::getenv("DISPLAY");
   const char* name = ProgramName();
   if (!display || !*display) {
-    std::snprintf(gCannotOpenLine, sizeof gCannotOpenLine, "%s: no display: DISPLAY is not set\n", name);
+    gCannotOpenLine = KeptLine("%s: no display: DISPLAY is not set\n", name);
     EndWith(gCannotOpenLine);
   }
-  std::snprintf(gCannotOpenLine, sizeof gCannotOpenLine, "%s: cannot open display \"%s\"\n", name, display);
-  std::snprintf(gLostLine, sizeof gLostLine, "%s: lost the connection to display \"%s\"\n", name, display);
-  std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n", name);
+  gCannotOpenLine = KeptLine("%s: cannot open display \"%s\"\n", name, display);
+  gLostLine = KeptLine("%s: lost the connection to display \"%s\"\n", name, display);
+  gDestroyedLine = KeptLine("%s: another program destroyed the window\n", name);
 
   CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
   XSetIOErrorHandler(OnIOError);

@@ -115,7 +115,8 @@ no-display | no-wayland-display)
   # session, without one.
   if [ "$case_name" = no-display ]; then
     runtimes=(session none)
-    lines=$'\nDISPLAY=\nDISPLAY=:65001\nDISPLAY=nowhere:3'
+    # The last: a name longer than any fixed line would hold.
+    lines=$'\nDISPLAY=\nDISPLAY=:65001\nDISPLAY=nowhere:3'$'\nDISPLAY='"$(printf 'n%.0s' {1..600})"':3'
   else
     runtimes=(session)
     lines=$'QT_QPA_PLATFORM=wayland\nQT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere\nWAYLAND_DISPLAY=nowhere'
@@ -133,6 +134,11 @@ no-display | no-wayland-display)
       [ "$took" -lt 1000 ] || fail "$what: took $took ms"
       [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: standard error is not one line: $(cat "$work/err")"
       grep -qi "display" "$work/err" || fail "$what: the message does not name the display: $(cat "$work/err")"
+      for setting in "${settings[@]}"; do
+        if [[ $setting == DISPLAY=?* ]]; then
+          grep -qF "\"${setting#DISPLAY=}\"" "$work/err" || fail "${what:0:80}...: the display's name is cut"
+        fi
+      done
       [ -s "$work/out" ] && fail "$what: wrote to standard output"
       echo "$what: exit $rc after $took ms: $(cat "$work/err")"
     done <<<"$lines"
