@@ -24,6 +24,8 @@ extern "C" {
 struct _XDisplay;
 using XIOErrorHandler = int (*)(_XDisplay*);
 XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+using XErrorHandler = int (*)(_XDisplay*, void* error);  // an XErrorEvent*, passed on untouched
+XErrorHandler XSetErrorHandler(XErrorHandler handler);
 }
 
 struct orvane::platform::WindowLossWatch::Watched {
@@ -96,11 +98,34 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
   gWrappedHandler(type, context, text);
 }
 
+// Xlib's handlers are the process's. The program's own, set before Qt
+// started, stay in charge of its other connections; Qt's display (known once
+// Qt is up; until then any) is the backend's.
+std::atomic<_XDisplay*> gQtDisplay{nullptr};
+bool IsQtDisplay(_XDisplay* display) {
+  _XDisplay* qt = gQtDisplay.load();
+  return !qt || display == qt;
+}
+
 // Xlib's own fatal I/O error: until Qt installs its handler (which reports
 // through a message, above) Xlib's default one would print its lines and exit.
-int OnXlibIOError(_XDisplay*) { EndWith(gLostLine); }
-XIOErrorHandler gPreviousXlibHandler = nullptr;
+XIOErrorHandler gPreviousXlibHandler = nullptr;  // the program's
+XIOErrorHandler gQtIOHandler = nullptr;
+int OnXlibIOError(_XDisplay* display) {
+  if (!IsQtDisplay(display) && gPreviousXlibHandler) return gPreviousXlibHandler(display);
+  if (gQtIOHandler) return gQtIOHandler(display);
+  EndWith(gLostLine);
+}
 bool gXlibHandlerSet = false;
+
+// Qt sets an error handler of its own as it opens its display, over the
+// program's: its own display's errors go to Qt's, the rest to the program's.
+XErrorHandler gProgramErrorHandler = nullptr;
+XErrorHandler gQtErrorHandler = nullptr;
+int OnXlibError(_XDisplay* display, void* error) {
+  const XErrorHandler handler = IsQtDisplay(display) ? gQtErrorHandler : gProgramErrorHandler;
+  return handler ? handler(display, error) : 0;
+}
 
 void WrapMessageHandler() {
   const QtMessageHandler current = qInstallMessageHandler(MessageHandler);
@@ -254,10 +279,17 @@ void StopWatching() {
   delete gFilter;  // leaves the dispatcher by itself
   gFilter = nullptr;
   ReleaseFatalSignals();
+  gQtDisplay.store(nullptr);
   if (gXlibHandlerSet) {
-    const XIOErrorHandler current = XSetIOErrorHandler(gPreviousXlibHandler);
-    if (current != OnXlibIOError) XSetIOErrorHandler(current);  // Qt's: keep it
+    const XIOErrorHandler current = XSetIOErrorHandler(gQtIOHandler ? gQtIOHandler : gPreviousXlibHandler);
+    if (current != OnXlibIOError) XSetIOErrorHandler(current);  // set since: keep it
     gXlibHandlerSet = false;
+    gQtIOHandler = nullptr;
+  }
+  if (gProgramErrorHandler) {
+    const XErrorHandler current = XSetErrorHandler(gProgramErrorHandler);
+    if (current != OnXlibError) XSetErrorHandler(current);  // set since: keep it
+    gProgramErrorHandler = gQtErrorHandler = nullptr;
   }
   if (gWrappedHandler) {
     const QtMessageHandler current = qInstallMessageHandler(gWrappedHandler);
@@ -294,6 +326,9 @@ void PrepareX11Watch() {
   CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
   gPreviousXlibHandler = XSetIOErrorHandler(OnXlibIOError);
   gXlibHandlerSet = true;
+  // Read without a change: the handler stays until Qt replaces it.
+  gProgramErrorHandler = XSetErrorHandler(nullptr);
+  XSetErrorHandler(gProgramErrorHandler);
   WrapMessageHandler();
 }
 
@@ -327,6 +362,15 @@ void WatchX11() {
   Bridge().ArmReaderGuard(connection, ExistingAtom(connection, "_QT_CLOSE_CONNECTION"),
                           [] { EndWith(gDestroyedLine); });
   Bridge().GuardGeometryQueriesOn(x11->display());
+  gQtDisplay.store(x11->display());
+  if (gXlibHandlerSet) {
+    const XIOErrorHandler qt = XSetIOErrorHandler(OnXlibIOError);
+    if (qt != OnXlibIOError) gQtIOHandler = qt;
+  }
+  if (gProgramErrorHandler) {
+    const XErrorHandler qt = XSetErrorHandler(OnXlibError);
+    if (qt != OnXlibError) gQtErrorHandler = qt;
+  }
   qAddPostRoutine(StopWatching);
 
   // The server may have gone while the application came up.

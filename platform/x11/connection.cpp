@@ -22,13 +22,27 @@ const char* gCannotOpenLine = "";
 const char* gDestroyedLine = "";
 std::atomic<int> gFd{-1};
 std::atomic<bool> gOpening{false};
+std::atomic<Display*> gOwn{nullptr};
 
-int OnIOError(Display*) { EndWith(gLostLine); }
+// Xlib's handlers are the process's: what the program had before stays in
+// charge of its other connections.
+XIOErrorHandler gPreviousIOError = nullptr;
+XErrorHandler gPreviousError = nullptr;
+
+bool Ours(Display* display) { return display == gOwn.load() || gOpening.load(); }
+
+int OnIOError(Display* display) {
+  if (!Ours(display) && gPreviousIOError) return gPreviousIOError(display);
+  EndWith(gLostLine);
+}
 
 // Requests on windows another client destroyed (a box, a window the program
 // has not yet heard is gone) fail; that is no reason to end, and Xlib's
 // default handler would print and exit.
-int OnError(Display*, XErrorEvent*) { return 0; }
+int OnError(Display* display, XErrorEvent* error) {
+  if (!Ours(display) && gPreviousError) return gPreviousError(display, error);
+  return 0;
+}
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
 
@@ -56,10 +70,13 @@ void Connection::Open() {
   gDestroyedLine = KeptLine("%s: another program destroyed the window\n", name);
 
   CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
-  XSetIOErrorHandler(OnIOError);
-  XSetErrorHandler(OnError);
+  const XIOErrorHandler previousIOError = XSetIOErrorHandler(OnIOError);
+  if (previousIOError != OnIOError) gPreviousIOError = previousIOError;
+  const XErrorHandler previousError = XSetErrorHandler(OnError);
+  if (previousError != OnError) gPreviousError = previousError;
   gOpening.store(true);
   Dpy = XOpenDisplay(display);
+  gOwn.store(Dpy);
   gOpening.store(false);
   if (!Dpy) EndWith(gCannotOpenLine);
   Fd = ConnectionNumber(Dpy);
@@ -98,6 +115,12 @@ void Connection::Close() {
   GuardGeometryQueriesOn(nullptr);
   gFd.store(-1);
   XCloseDisplay(Dpy);
+  gOwn.store(nullptr);
+  // The program's own handlers back, unless it has set others since.
+  const XIOErrorHandler currentIOError = XSetIOErrorHandler(gPreviousIOError);
+  if (currentIOError != OnIOError) XSetIOErrorHandler(currentIOError);
+  const XErrorHandler currentError = XSetErrorHandler(gPreviousError);
+  if (currentError != OnError) XSetErrorHandler(currentError);
   Dpy = nullptr;
   Fd = -1;
   ReleaseFatalSignals();
