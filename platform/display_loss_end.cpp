@@ -3,9 +3,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace orvane::platform {
@@ -32,6 +35,20 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
 }
 
 }  // namespace
+
+const char* KeptLine(const char* Format, ...) {
+  va_list arguments;
+  va_start(arguments, Format);
+  va_list again;
+  va_copy(again, arguments);
+  const int length = std::vsnprintf(nullptr, 0, Format, arguments);
+  va_end(arguments);
+  // Never freed: a handler may be writing an earlier one.
+  char* line = new char[std::size_t(std::max(length, 0)) + 1];
+  std::vsnprintf(line, std::size_t(std::max(length, 0)) + 1, Format, again);
+  va_end(again);
+  return line;
+}
 
 [[noreturn]] void EndWith(const char* Line) {
   static std::atomic_flag ending = ATOMIC_FLAG_INIT;

@@ -12,6 +12,10 @@ namespace orvane::platform {
 // thread that gets here waits for the first to end the process.
 [[noreturn]] void EndWith(const char* Line);
 
+// A line for EndWith, formatted now, outside any handler, whole whatever its
+// length (a DISPLAY of any size), and kept for the life of the process.
+const char* KeptLine(const char* Format, ...) __attribute__((format(printf, 1, 2)));
+
 // Async-signal-safe: whether the socket Fd has hung up, waiting up to WaitMs
 // for it. A dying server closes its end of the socket: the hang-up shows at
 // once, or, in a crash on a reply that never came, within moments. False for

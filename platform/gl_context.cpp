@@ -1,9 +1,12 @@
 // Device contexts, pixel formats and rendering contexts as the view asks for
 // them: handles checked, requests read, the set-up fault seam applied, the
 // rest left to the backend.
+#include <GL/gl.h>
+
 #include "fault_injection.h"
 #include "form_link.h"
 #include "startup_stamps.h"
+#include "xlib_geometry_guard.h"
 
 namespace orvane::platform {
 
@@ -74,6 +77,10 @@ BOOL wglMakeCurrent(HDC Dc, HGLRC Context) {
   if (!Dc && !Context) return TheBackend().MakeCurrent(nullptr, nullptr) ? TRUE : FALSE;
   if (!Dc || !Context || SetupFaultIs(SetupFault::MakeCurrent)) return FALSE;
   if (!TheBackend().MakeCurrent(Dc->Window, ContextOf(Context))) return FALSE;
+  // Another client may make the window larger than the driver can draw.
+  GLint largest[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+  LimitDrawableSizeTo(largest[0], largest[1]);
   StampStartup(StartupPhase::Context);
   return TRUE;
 }

@@ -1,6 +1,8 @@
 #include "png_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -68,12 +70,16 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& data) {
   return true;
 }
 
-// A new file beside the target, created with the usual permissions (the
-// umask applies), so that the renamed file looks like any other.
+// A new file in the target's directory, created with the usual permissions
+// (the umask applies), so that the renamed file looks like any other. Its
+// name is short whatever the target's: a name near the 255-byte limit takes
+// no suffix.
 int CreateBeside(const std::string& target, std::string& name) {
   static std::atomic<unsigned> serial{0};
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    name = directory + ".png-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -87,14 +93,35 @@ bool WritePngFile(const std::string& FileName, int Width, int Height, const std:
     return false;
   std::vector<std::uint8_t> png;
   if (!Encode(Width, Height, Rgb, png)) return false;
+  // A symbolic link is followed: the file it names is the one replaced.
+  std::string target = FileName;
+  struct stat existing {};
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  // A device, a FIFO or a socket of that name is not replaced by a file.
+  if (exists && !S_ISREG(existing.st_mode)) return false;
+  if (exists) {
+    struct stat link {};
+    if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      char resolved[PATH_MAX];
+      if (!realpath(target.c_str(), resolved)) return false;
+      target = resolved;
+    }
+  }
   std::string temporary;
-  const int fd = CreateBeside(FileName, temporary);
+  const int fd = CreateBeside(target, temporary);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, png) && fsync(fd) == 0;
+  // A file that was there keeps its mode, and its owner where this process
+  // may give it (else the writer owns the new file).
+  bool kept = true;
+  if (exists) {
+    [[maybe_unused]] const bool sameOwner = fchown(fd, existing.st_uid, existing.st_gid) == 0;
+    kept = fchmod(fd, existing.st_mode & 07777) == 0;
+  }
+  const bool written = kept && WriteAll(fd, png) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   // A directory of that name refuses the rename, and so does every other
   // reason for the name to stay as it was.
-  if (written && closed && std::rename(temporary.c_str(), FileName.c_str()) == 0) return true;
+  if (written && closed && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
   unlink(temporary.c_str());
   return false;
 }

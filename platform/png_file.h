@@ -10,7 +10,9 @@ namespace orvane::platform {
 // Writes an 8-bit RGB image (3 bytes a pixel, rows top first) as a PNG file.
 // The file appears whole or not at all: the image goes into a new file beside
 // it, which is renamed over the name once complete. False when it cannot be
-// written; nothing is left behind then.
+// written; nothing is left behind then. Only a regular file is written over
+// (false for a device, a FIFO, a directory...), and it keeps its mode; a
+// symbolic link is followed to the file it names.
 bool WritePngFile(const std::string& FileName, int Width, int Height, const std::vector<std::uint8_t>& Rgb);
 
 }  // namespace orvane::platform

@@ -1,17 +1,20 @@
 // Interposes XGetGeometry (this library is loaded before libX11, so Mesa's
 // calls reach it). Every call goes to Xlib; only a failed one on the guarded
-// display has its results filled in.
+// display has its results filled in, and a successful one there has its
+// size cut to the driver's limit.
 #include "xlib_geometry_guard.h"
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
 namespace {
 
 std::atomic<Display*> gGuarded{nullptr};
+std::atomic<unsigned> gMaxWidth{0}, gMaxHeight{0};
 
 using GetGeometry = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
 
@@ -29,6 +32,11 @@ namespace orvane::platform {
 
 void GuardGeometryQueriesOn(_XDisplay* Display) { gGuarded.store(Display); }
 
+void LimitDrawableSizeTo(int Width, int Height) {
+  gMaxWidth.store(unsigned(std::max(Width, 0)));
+  gMaxHeight.store(unsigned(std::max(Height, 0)));
+}
+
 }  // namespace orvane::platform
 
 extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* display, Drawable drawable, Window* root,
@@ -36,7 +44,12 @@ extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* d
                                                                       unsigned* border, unsigned* depth) {
   static const GetGeometry real = RealGetGeometry();
   const Status status = real(display, drawable, root, x, y, width, height, border, depth);
-  if (!status && display && display == gGuarded.load()) {
+  if (!display || display != gGuarded.load()) return status;
+  if (status) {
+    const unsigned maxWidth = gMaxWidth.load(), maxHeight = gMaxHeight.load();
+    if (maxWidth && *width > maxWidth) *width = maxWidth;
+    if (maxHeight && *height > maxHeight) *height = maxHeight;
+  } else {
     *root = None;
     *x = *y = 0;
     *width = *height = 1;  // not 0: Mesa writes into a buffer of no size too

@@ -7,6 +7,12 @@
 // destroy is unavoidable; with the guard set on the backend's display, a failed query
 // there reports a drawable of 1x1 at (0, 0), still as a failure, so that such
 // a frame draws into nothing, harmlessly.
+//
+// Any client may also resize the window past the largest drawable the driver
+// takes (llvmpipe crashes in its rasteriser on a 32767x32767 window): on the
+// guarded display a window reads as no larger than the limit, so that Mesa
+// draws, swaps and reads back its top-left corner of that size and leaves the
+// rest undrawn.
 #pragma once
 
 struct _XDisplay;
@@ -15,5 +21,7 @@ namespace orvane::platform {
 
 // Null ends the guard.
 void GuardGeometryQueriesOn(_XDisplay* Display);
+// The driver's largest drawable (GL_MAX_VIEWPORT_DIMS); 0 for no limit.
+void LimitDrawableSizeTo(int Width, int Height);
 
 }  // namespace orvane::platform

@@ -272,8 +272,12 @@ void TOrvane::RenderFrame() {
 // The back buffer before it is shown: after the swap it is undefined, and the
 // front buffer of a window is not what the X server shows.
 void TOrvane::CaptureFrame(FrameCapture& Capture) {
-  Capture.Width = ClientWidth();
-  Capture.Height = ClientHeight();
+  // Past the driver's largest drawable nothing is drawn (another client may
+  // size the window so): the frame is what there is.
+  GLint largest[2] = {0, 0};
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+  Capture.Width = std::min(ClientWidth(), int(largest[0]));
+  Capture.Height = std::min(ClientHeight(), int(largest[1]));
   Capture.Rgb.clear();
   if (Capture.Width <= 0 || Capture.Height <= 0) return;
   GLint readBuffer = GL_BACK, alignment = 4, rowLength = 0, skipRows = 0, skipPixels = 0;

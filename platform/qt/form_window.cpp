@@ -3,6 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include <QScreen>
+
+#include "../frame_extents_check.h"
 #include "qt_backend.h"
 
 namespace orvane::platform {
@@ -87,6 +90,11 @@ void QtFormWindow::FitOuterFrame() {
   if (FOuterFrameFitted || !isVisible()) return;
   const QMargins frame = frameMargins();
   if (frame.isNull()) return;
+  // Qt takes the frame from _NET_FRAME_EXTENTS as any client may set it.
+  const QSize desktop = screen() ? screen()->virtualSize() : QSize();
+  if (!FrameExtentsPlausible(frame.left(), frame.right(), frame.top(), frame.bottom(), desktop.width(),
+                             desktop.height()))
+    return;
   FOuterFrameFitted = true;
   if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState || size() != FAskedSize) return;
   const WindowPlacement at = FEvents.Placement();

@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "../frame_extents_check.h"
+
 namespace orvane::platform {
 
 namespace {
@@ -65,6 +67,8 @@ void FrameExtentsRequest::Send(QWindow& Window) {
   auto geometry = Own(xcb_get_geometry_reply(c, geometryCookie, nullptr));
   if (!supported || !check || !request || !extents || !geometry) return;
   const xcb_window_t root = geometry->root;
+  auto screen = Own(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));
+  if (!screen) return;
 
   // A window manager runs when the root names a check window that names
   // itself (a window manager that has gone leaves a stale root property).
@@ -89,6 +93,8 @@ void FrameExtentsRequest::Send(QWindow& Window) {
   xcb_flush(c);
   FWindow = window;
   FExtentsAtom = extents;
+  FScreenWidth = screen->width;
+  FScreenHeight = screen->height;
   FSent = std::chrono::steady_clock::now();
 }
 
@@ -104,6 +110,9 @@ std::optional<QMargins> FrameExtentsRequest::Await() const {
     if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
         xcb_get_property_value_length(reply.get()) == 16) {
       const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+      // As 32-bit signed values, which is how a peer that sets -20000 means them.
+      const auto side = [v](int i) { return long(int32_t(v[i])); };
+      if (!FrameExtentsPlausible(side(0), side(1), side(2), side(3), FScreenWidth, FScreenHeight)) return std::nullopt;
       return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // sent as left, right, top, bottom
     }
     const auto now = std::chrono::steady_clock::now();

@@ -20,13 +20,14 @@ public:
   // say that it answers such requests.
   void Send(QWindow& Window);
 
-  // The answer in device pixels, waiting for it until shortly after the
+  // The answer in device pixels, if plausible, waiting for it until shortly after the
   // request was sent; nothing when none was sent or none came in time.
   std::optional<QMargins> Await() const;
 
 private:
   uint32_t FWindow = 0;  // 0: not asked
   uint32_t FExtentsAtom = 0;
+  long FScreenWidth = 0, FScreenHeight = 0;  // the root's, in device pixels
   std::chrono::steady_clock::time_point FSent;
 };
 

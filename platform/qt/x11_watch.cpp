@@ -24,6 +24,8 @@ extern "C" {
 struct _XDisplay;
 using XIOErrorHandler = int (*)(_XDisplay*);
 XIOErrorHandler XSetIOErrorHandler(XIOErrorHandler handler);
+using XErrorHandler = int (*)(_XDisplay*, void* error);  // an XErrorEvent*, passed on untouched
+XErrorHandler XSetErrorHandler(XErrorHandler handler);
 }
 
 struct orvane::platform::WindowLossWatch::Watched {
@@ -45,8 +47,8 @@ using Watched = orvane::platform::WindowLossWatch::Watched;
 // Read by the signal handlers: lock-free values and lines formatted in advance.
 std::atomic<xcb_connection_t*> gConnection{nullptr};  // Qt's
 std::atomic<int> gSentinelFd{-1};
-char gLostLine[512];
-char gDestroyedLine[256];
+const char* gLostLine = "";
+const char* gDestroyedLine = "";
 
 // A connection of our own, opened before Qt's and never used: the server's
 // end of it hangs up when the server goes, while Qt is still setting up its
@@ -54,6 +56,11 @@ char gDestroyedLine[256];
 xcb_connection_t* gSentinel = nullptr;
 
 xcb_atom_t gWmState = XCB_NONE;
+// The ClientMessage types Qt acts on (format 32); it writes a warning line,
+// after a round trip for the type's name, for each message of any other.
+std::vector<xcb_atom_t> gQtMessageTypes;
+xcb_atom_t gWmProtocols = XCB_NONE;
+std::vector<xcb_atom_t> gQtProtocols;
 // The main form's window (WatchMainWindow).
 QPointer<QWindow> gMainWindow;
 QtMessageHandler gWrappedHandler = nullptr;
@@ -91,11 +98,34 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
   gWrappedHandler(type, context, text);
 }
 
+// Xlib's handlers are the process's. The program's own, set before Qt
+// started, stay in charge of its other connections; Qt's display (known once
+// Qt is up; until then any) is the backend's.
+std::atomic<_XDisplay*> gQtDisplay{nullptr};
+bool IsQtDisplay(_XDisplay* display) {
+  _XDisplay* qt = gQtDisplay.load();
+  return !qt || display == qt;
+}
+
 // Xlib's own fatal I/O error: until Qt installs its handler (which reports
 // through a message, above) Xlib's default one would print its lines and exit.
-int OnXlibIOError(_XDisplay*) { EndWith(gLostLine); }
-XIOErrorHandler gPreviousXlibHandler = nullptr;
+XIOErrorHandler gPreviousXlibHandler = nullptr;  // the program's
+XIOErrorHandler gQtIOHandler = nullptr;
+int OnXlibIOError(_XDisplay* display) {
+  if (!IsQtDisplay(display) && gPreviousXlibHandler) return gPreviousXlibHandler(display);
+  if (gQtIOHandler) return gQtIOHandler(display);
+  EndWith(gLostLine);
+}
 bool gXlibHandlerSet = false;
+
+// Qt sets an error handler of its own as it opens its display, over the
+// program's: its own display's errors go to Qt's, the rest to the program's.
+XErrorHandler gProgramErrorHandler = nullptr;
+XErrorHandler gQtErrorHandler = nullptr;
+int OnXlibError(_XDisplay* display, void* error) {
+  const XErrorHandler handler = IsQtDisplay(display) ? gQtErrorHandler : gProgramErrorHandler;
+  return handler ? handler(display, error) : 0;
+}
 
 void WrapMessageHandler() {
   const QtMessageHandler current = qInstallMessageHandler(MessageHandler);
@@ -120,19 +150,27 @@ xcb_atom_t ExistingAtom(xcb_connection_t* connection, const char* name) {
   return atom;
 }
 
-// Whether the window is still unmapped (or gone) and not iconified.
+// Whether the window is still unmapped (or gone) and not iconified. Iconic
+// counts only while a window manager runs (some client redirects the root's
+// children): without one any client may write WM_STATE, and nobody would map
+// the window again.
 bool StillUnmapped(xcb_window_t window) {
   xcb_connection_t* connection = gConnection.load();
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   const auto attributesCookie = xcb_get_window_attributes(connection, window);
+  const auto rootCookie = xcb_get_window_attributes(connection, root);
   const auto stateCookie = xcb_get_property(connection, 0, window, gWmState, gWmState, 0, 1);
   xcb_generic_error_t* error = nullptr;
   xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(connection, attributesCookie, &error);
   std::free(error);
   error = nullptr;
+  xcb_get_window_attributes_reply_t* rootAttributes = xcb_get_window_attributes_reply(connection, rootCookie, nullptr);
+  const bool managed = rootAttributes && (rootAttributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+  std::free(rootAttributes);
   xcb_get_property_reply_t* state = xcb_get_property_reply(connection, stateCookie, &error);
   std::free(error);
   constexpr uint32_t kIconicState = 3;
-  const bool iconic = state && state->format == 32 && xcb_get_property_value_length(state) >= 4 &&
+  const bool iconic = managed && state && state->format == 32 && xcb_get_property_value_length(state) >= 4 &&
                       *static_cast<const uint32_t*>(xcb_get_property_value(state)) == kIconicState;
   const bool unmapped = !attributes || attributes->map_state == XCB_MAP_STATE_UNMAPPED;
   std::free(attributes);
@@ -156,6 +194,10 @@ public:
       case XCB_DESTROY_NOTIFY:
         Destroyed(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
         return false;
+      case XCB_CLIENT_MESSAGE: return !ForQt(*static_cast<const xcb_client_message_event_t*>(message));
+      case XCB_CONFIGURE_NOTIFY:
+        // Dropped when the size cannot be had.
+        return (event->response_type & 0x80) && !KeepRealSize(*static_cast<xcb_configure_notify_event_t*>(message));
       case XCB_UNMAP_NOTIFY: {
         const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
         if (unmap->event == unmap->window) Unmapped(unmap->window);
@@ -168,6 +210,33 @@ public:
   std::vector<Watched*> Watches;
 
 private:
+  // Whether Qt knows the message: any other is not ours and is dropped unsaid.
+  static bool ForQt(const xcb_client_message_event_t& event) {
+    if (event.format != 32) return true;  // Qt passes over these without a word
+    const auto known = [](const std::vector<xcb_atom_t>& atoms, xcb_atom_t atom) {
+      return atom != XCB_NONE && std::find(atoms.begin(), atoms.end(), atom) != atoms.end();
+    };
+    if (event.type == gWmProtocols) return known(gQtProtocols, event.data.data32[0]);
+    return known(gQtMessageTypes, event.type);
+  }
+
+  // Any client may send a ConfigureNotify, and Qt takes its size as the
+  // window's; a sent one tells the position alone (ICCCM 4.1.5), so its size
+  // becomes the one the server has.
+  static bool KeepRealSize(xcb_configure_notify_event_t& event) {
+    xcb_connection_t* connection = gConnection.load();
+    if (!connection) return false;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, event.window), nullptr);
+    if (geometry) {
+      event.width = geometry->width;
+      event.height = geometry->height;
+      event.border_width = geometry->border_width;
+    }
+    std::free(geometry);
+    return geometry != nullptr;
+  }
+
   // Qt gives up the window id when it destroys a window itself, so a
   // notification for an id still in use means another client did it.
   void Destroyed(xcb_window_t window) {
@@ -210,10 +279,17 @@ void StopWatching() {
   delete gFilter;  // leaves the dispatcher by itself
   gFilter = nullptr;
   ReleaseFatalSignals();
+  gQtDisplay.store(nullptr);
   if (gXlibHandlerSet) {
-    const XIOErrorHandler current = XSetIOErrorHandler(gPreviousXlibHandler);
-    if (current != OnXlibIOError) XSetIOErrorHandler(current);  // Qt's: keep it
+    const XIOErrorHandler current = XSetIOErrorHandler(gQtIOHandler ? gQtIOHandler : gPreviousXlibHandler);
+    if (current != OnXlibIOError) XSetIOErrorHandler(current);  // set since: keep it
     gXlibHandlerSet = false;
+    gQtIOHandler = nullptr;
+  }
+  if (gProgramErrorHandler) {
+    const XErrorHandler current = XSetErrorHandler(gProgramErrorHandler);
+    if (current != OnXlibError) XSetErrorHandler(current);  // set since: keep it
+    gProgramErrorHandler = gQtErrorHandler = nullptr;
   }
   if (gWrappedHandler) {
     const QtMessageHandler current = qInstallMessageHandler(gWrappedHandler);
@@ -223,10 +299,10 @@ void StopWatching() {
 }
 
 void FormatLines(const char* display) {
-  std::snprintf(gLostLine, sizeof gLostLine, "%s: lost the connection to display \"%s\"\n",
-                program_invocation_short_name, display ? display : "");
-  std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n",
-                program_invocation_short_name);
+  gLostLine = orvane::platform::KeptLine("%s: lost the connection to display \"%s\"\n", program_invocation_short_name,
+                                         display ? display : "");
+  gDestroyedLine =
+      orvane::platform::KeptLine("%s: another program destroyed the window\n", program_invocation_short_name);
   // Qt hands an I/O error that its xcb connection has not flagged yet to
   // Xlib's default report, which would print lines of its own and exit.
   orvane::platform::Bridge().EndXlibIOErrorsWith([] { EndWith(gLostLine); });
@@ -250,6 +326,9 @@ void PrepareX11Watch() {
   CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
   gPreviousXlibHandler = XSetIOErrorHandler(OnXlibIOError);
   gXlibHandlerSet = true;
+  // Read without a change: the handler stays until Qt replaces it.
+  gProgramErrorHandler = XSetErrorHandler(nullptr);
+  XSetErrorHandler(gProgramErrorHandler);
   WrapMessageHandler();
 }
 
@@ -269,9 +348,29 @@ void WatchX11() {
   gFilter = new EventFilter;
   QCoreApplication::instance()->installNativeEventFilter(gFilter);
   gWmState = ExistingAtom(connection, "WM_STATE");
+  gWmProtocols = ExistingAtom(connection, "WM_PROTOCOLS");
+  gQtProtocols.clear();
+  for (const char* name :
+       {"WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING", "_NET_WM_SYNC_REQUEST", "_NET_WM_CONTEXT_HELP"})
+    gQtProtocols.push_back(ExistingAtom(connection, name));
+  gQtMessageTypes.clear();
+  for (const char* name : {"XdndEnter", "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndFinished",
+                           "_XEMBED", "_NET_ACTIVE_WINDOW", "MANAGER", "_NET_WM_STATE", "WM_CHANGE_STATE",
+                           "_COMPIZ_DECOR_PENDING", "_COMPIZ_DECOR_REQUEST", "_COMPIZ_DECOR_DELETE_PIXMAP",
+                           "_COMPIZ_TOOLKIT_ACTION", "_GTK_LOAD_ICONTHEMES", "_QT_CLOSE_CONNECTION"})
+    gQtMessageTypes.push_back(ExistingAtom(connection, name));
   Bridge().ArmReaderGuard(connection, ExistingAtom(connection, "_QT_CLOSE_CONNECTION"),
                           [] { EndWith(gDestroyedLine); });
   Bridge().GuardGeometryQueriesOn(x11->display());
+  gQtDisplay.store(x11->display());
+  if (gXlibHandlerSet) {
+    const XIOErrorHandler qt = XSetIOErrorHandler(OnXlibIOError);
+    if (qt != OnXlibIOError) gQtIOHandler = qt;
+  }
+  if (gProgramErrorHandler) {
+    const XErrorHandler qt = XSetErrorHandler(OnXlibError);
+    if (qt != OnXlibError) gQtErrorHandler = qt;
+  }
   qAddPostRoutine(StopWatching);
 
   // The server may have gone while the application came up.

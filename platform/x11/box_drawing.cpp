@@ -63,13 +63,24 @@ void FreeColour(Display* dpy, int screen, XftColor& colour) {
 void MessageBoxWindow::Layout() {
   IconStyle icon{};
   const bool hasIcon = IconOf(FType, icon);
+  const Connection& x = FBackend.X;
+  const int buttonHeight = FFont.LineHeight() + 12;
+  // The text is cut to what leaves the box and its buttons on the screen,
+  // with room for a window manager's title bar; the last line left says so.
+  constexpr int kFrameAllowance = 64;
+  const int spare = DisplayHeight(x.Dpy, x.Screen) - kFrameAllowance - (3 * kMargin + 4 + buttonHeight);
+  const std::size_t fits = std::size_t(std::max(1, spare / std::max(1, FFont.LineHeight())));
+  if (FLines.size() > fits) {
+    const std::size_t cut = FLines.size() - fits + 1;
+    FLines.resize(fits - 1);
+    FLines.push_back("... (" + std::to_string(cut) + " more lines not shown)");
+  }
   int textWidth = 0;
   for (const std::string& line : FLines) textWidth = std::max(textWidth, FFont.Width(line));
   const int textHeight = int(FLines.size()) * FFont.LineHeight();
   FTextX = kMargin + (hasIcon ? kIcon + kIconGap : 0);
   FTextY = kMargin + std::max(0, ((hasIcon ? kIcon : 0) - textHeight) / 2);
 
-  const int buttonHeight = FFont.LineHeight() + 12;
   int buttonsWidth = 0;
   for (Button& b : FButtons) {
     b.Width = std::max(kButtonMinWidth, FFont.Width(b.Label) + kButtonPadding);
@@ -80,7 +91,6 @@ void MessageBoxWindow::Layout() {
 
   const int bodyBottom = std::max(FTextY + textHeight, hasIcon ? kMargin + kIcon : 0);
   FWidth = std::max({kMinWidth, FTextX + textWidth + kMargin, buttonsWidth + 2 * kMargin});
-  const Connection& x = FBackend.X;
   FWidth = std::min(FWidth, std::max(kMinWidth, DisplayWidth(x.Dpy, x.Screen) - 2 * kMargin));
   const int buttonsTop = bodyBottom + kMargin + 4;
   FHeight = buttonsTop + buttonHeight + kMargin;

@@ -17,18 +17,32 @@ namespace orvane::platform::x11 {
 namespace {
 
 // Read by the signal handlers: lines formatted in advance, the socket.
-char gLostLine[512];
-char gCannotOpenLine[512];
-char gDestroyedLine[256];
+const char* gLostLine = "";
+const char* gCannotOpenLine = "";
+const char* gDestroyedLine = "";
 std::atomic<int> gFd{-1};
 std::atomic<bool> gOpening{false};
+std::atomic<Display*> gOwn{nullptr};
 
-int OnIOError(Display*) { EndWith(gLostLine); }
+// Xlib's handlers are the process's: what the program had before stays in
+// charge of its other connections.
+XIOErrorHandler gPreviousIOError = nullptr;
+XErrorHandler gPreviousError = nullptr;
+
+bool Ours(Display* display) { return display == gOwn.load() || gOpening.load(); }
+
+int OnIOError(Display* display) {
+  if (!Ours(display) && gPreviousIOError) return gPreviousIOError(display);
+  EndWith(gLostLine);
+}
 
 // Requests on windows another client destroyed (a box, a window the program
 // has not yet heard is gone) fail; that is no reason to end, and Xlib's
 // default handler would print and exit.
-int OnError(Display*, XErrorEvent*) { return 0; }
+int OnError(Display* display, XErrorEvent* error) {
+  if (!Ours(display) && gPreviousError) return gPreviousError(display, error);
+  return 0;
+}
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT, SIGPIPE};
 
@@ -48,18 +62,21 @@ void Connection::Open() {
   const char* display = std::getenv("DISPLAY");
   const char* name = ProgramName();
   if (!display || !*display) {
-    std::snprintf(gCannotOpenLine, sizeof gCannotOpenLine, "%s: no display: DISPLAY is not set\n", name);
+    gCannotOpenLine = KeptLine("%s: no display: DISPLAY is not set\n", name);
     EndWith(gCannotOpenLine);
   }
-  std::snprintf(gCannotOpenLine, sizeof gCannotOpenLine, "%s: cannot open display \"%s\"\n", name, display);
-  std::snprintf(gLostLine, sizeof gLostLine, "%s: lost the connection to display \"%s\"\n", name, display);
-  std::snprintf(gDestroyedLine, sizeof gDestroyedLine, "%s: another program destroyed the window\n", name);
+  gCannotOpenLine = KeptLine("%s: cannot open display \"%s\"\n", name, display);
+  gLostLine = KeptLine("%s: lost the connection to display \"%s\"\n", name, display);
+  gDestroyedLine = KeptLine("%s: another program destroyed the window\n", name);
 
   CatchFatalSignals(kFatalSignals, EndOnLostDisplay);
-  XSetIOErrorHandler(OnIOError);
-  XSetErrorHandler(OnError);
+  const XIOErrorHandler previousIOError = XSetIOErrorHandler(OnIOError);
+  if (previousIOError != OnIOError) gPreviousIOError = previousIOError;
+  const XErrorHandler previousError = XSetErrorHandler(OnError);
+  if (previousError != OnError) gPreviousError = previousError;
   gOpening.store(true);
   Dpy = XOpenDisplay(display);
+  gOwn.store(Dpy);
   gOpening.store(false);
   if (!Dpy) EndWith(gCannotOpenLine);
   Fd = ConnectionNumber(Dpy);
@@ -98,6 +115,12 @@ void Connection::Close() {
   GuardGeometryQueriesOn(nullptr);
   gFd.store(-1);
   XCloseDisplay(Dpy);
+  gOwn.store(nullptr);
+  // The program's own handlers back, unless it has set others since.
+  const XIOErrorHandler currentIOError = XSetIOErrorHandler(gPreviousIOError);
+  if (currentIOError != OnIOError) XSetIOErrorHandler(currentIOError);
+  const XErrorHandler currentError = XSetErrorHandler(gPreviousError);
+  if (currentError != OnError) XSetErrorHandler(currentError);
   Dpy = nullptr;
   Fd = -1;
   ReleaseFatalSignals();
@@ -141,9 +164,14 @@ std::optional<long> Connection::WmStateOf(Window Of) const {
   return state.empty() ? std::nullopt : std::optional<long>(state[0]);
 }
 
+bool Connection::WindowManagerRedirects() const {
+  XWindowAttributes root{};
+  return XGetWindowAttributes(Dpy, Root, &root) && (root.all_event_masks & SubstructureRedirectMask);
+}
+
 bool Connection::Iconic(Window Of) const {
   constexpr long kIconicState = 3;
-  return WmStateOf(Of) == kIconicState;
+  return WmStateOf(Of) == kIconicState && WindowManagerRedirects();
 }
 
 void EndWithDestroyedWindow() { EndWith(gDestroyedLine); }

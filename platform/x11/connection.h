@@ -59,7 +59,12 @@ struct Connection {
   std::vector<long> Property32(Window Of, Atom Property, Atom Type, long MaxItems) const;
   // The window manager's WM_STATE of `Of`; none before it manages the window.
   std::optional<long> WmStateOf(Window Of) const;
-  // Whether the window manager has iconified `Of` (its WM_STATE).
+  // Whether a window manager runs at all: some client redirects the root's
+  // children (only one can), whatever properties others set.
+  bool WindowManagerRedirects() const;
+  // Whether the window manager has iconified `Of` (its WM_STATE). Without a
+  // window manager nothing is iconic: any client may write the property, and
+  // nobody would map the window again.
   bool Iconic(Window Of) const;
 };
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "../frame_extents_check.h"
+
 namespace orvane::platform::x11 {
 
 namespace {
@@ -20,6 +22,8 @@ constexpr auto kAnswerWait = 50ms;
 std::optional<FrameExtents> FrameExtentsOf(const Connection& X, Window Id) {
   const std::vector<long> v = X.Property32(Id, X.A.NetFrameExtents, XA_CARDINAL, 4);
   if (v.size() != 4) return std::nullopt;
+  if (!FrameExtentsPlausible(v[0], v[1], v[2], v[3], DisplayWidth(X.Dpy, X.Screen), DisplayHeight(X.Dpy, X.Screen)))
+    return std::nullopt;
   return FrameExtents{int(v[0]), int(v[1]), int(v[2]), int(v[3])};  // left, right, top, bottom
 }
 

@@ -16,7 +16,7 @@ struct FrameExtents {
   bool operator==(const FrameExtents&) const = default;
 };
 
-// The _NET_FRAME_EXTENTS the window has now, if any.
+// The _NET_FRAME_EXTENTS the window has now, if any and if plausible.
 std::optional<FrameExtents> FrameExtentsOf(const Connection& X, Window Id);
 
 class FrameExtentsRequest {

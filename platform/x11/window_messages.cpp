@@ -12,7 +12,8 @@ void X11FormWindow::Handle(XEvent& Event) {
   switch (Event.type) {
     case ConfigureNotify: {
       const XConfigureEvent& configure = Event.xconfigure;
-      if (configure.serial < FResizeSerial) return;
+      // A sent one tells the position alone (ICCCM 4.1.5); any client may send it.
+      if (configure.send_event || configure.serial < FResizeSerial) return;
       if (configure.width != FServerWidth || configure.height != FServerHeight) {
         FServerWidth = configure.width;
         FServerHeight = configure.height;

@@ -106,7 +106,7 @@ case $case_name in
     start "$program" "${env[@]}"
     box=$(window "$title") || fail "no exception box"
     sleep 1.5
-    visible "$title" | grep -qx "$box" || fail "the box went away unanswered"
+    grep -qx "$box" <<<"$(visible "$title")" || fail "the box went away unanswered"
     kill -0 "$pid" 2>/dev/null || fail "the program ended while its box was up"
     press "$box" Return
     if [ "$case_name" = own-main-timer ]; then

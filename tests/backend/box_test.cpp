@@ -267,6 +267,24 @@ TEST(BareBox, IsAnsweredWithoutAWindowManager) {
             IDNO);
 }
 
+// A text taller than the screen is cut: the box and its button stay on it.
+TEST(BareBox, ATextTallerThanTheScreenIsCutAndItsButtonStaysOnIt) {
+  auto owner = MakeWindow();
+  std::string text;
+  for (int line = 1; line <= 100; ++line) text += "Linia " + std::to_string(line) + "\n";
+  const xclient::Rect screen = xclient::ClientRect(xclient::Root());
+  xclient::Rect seen;
+  EXPECT_EQ(Answer(owner->Window.get(), text, "Wysoki", MB_OK,
+                   [&](unsigned long box) {
+                     seen = xclient::ClientRect(box);
+                     ClickButton(box, 0);
+                   }),
+            IDOK);
+  EXPECT_GE(seen.Y, 0);
+  EXPECT_LE(seen.Y + seen.Height, screen.Height);
+  EXPECT_GT(seen.Height, screen.Height / 2) << "cut to more than it needs";
+}
+
 // A display without GLX: no format, no context, but windows still show and
 // paint, and the box (which needs no GL) still answers.
 TEST(NoGlx, WindowsShowAndPaintAndTheBoxAnswers) {

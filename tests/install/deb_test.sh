@@ -55,7 +55,7 @@ for component in "${all[@]}"; do
     [ "$(dpkg-deb --field "$package" "${field%% *}")" = "${field#* }" ] ||
       fail "${deb[$component]}: ${field%% *} is '$(dpkg-deb --field "$package" "${field%% *}")', not '${field#* }'"
   done
-  dpkg-deb --field "$package" Maintainer | grep -qE '^[^<]+ <[^@>]+@[^>]+>$' || fail "${deb[$component]}: no Maintainer"
+  grep -qE '^[^<]+ <[^@>]+@[^>]+>$' <<<"$(dpkg-deb --field "$package" Maintainer)" || fail "${deb[$component]}: no Maintainer"
   # A synopsis, and an extended description under it.
   description=$(dpkg-deb --field "$package" Description)
   [ -n "$(head -n1 <<<"$description")" ] && [ "$(wc -l <<<"$description")" -ge 2 ] ||

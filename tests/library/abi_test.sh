@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 [ -s "$baseline" ] || fail "no ABI baseline $baseline (script/abi-baseline writes it)"
 command -v abidiff >/dev/null || fail "no abidiff: install abigail-tools"
-readelf -S "$library" | grep -q '\.debug_info' ||
+grep -q '\.debug_info' <<<"$(readelf -S "$library")" ||
   fail "$library has no debug information to read its types from: build it RelWithDebInfo or Debug"
 rc=0
 abidiff --no-added-syms --suppressions "$here/abi/std.suppr" "$baseline" "$library" \

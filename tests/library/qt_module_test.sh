@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# qt_module_test.sh DEMO LIBRARY MODULE
+# qt_module_test.sh DEMO LIBRARY MODULE CHDIR_PRELOAD
 # The Qt backend is a module that liborvane loads from beside itself: neither
 # the library nor a program on it needs Qt to load; the module exports its
 # entry alone; the demo on the Qt backend loads the module that sits beside
-# the liborvane it runs on, never one from the current directory; and a
-# missing or broken module ends the program with one line and exit status 1.
+# the liborvane it runs on, never one from the current directory (nor from
+# the one it moved to, when it found liborvane through a relative path), and
+# none that other users may write; and a missing or broken module ends the
+# program with one line and exit status 1.
 # Which backend runs: ORVANE_PLATFORM if set, else X11 wherever DISPLAY is
 # set, else Qt on a Wayland display.
 set -euo pipefail
-demo=$1 library=$2 module=$3
+demo=$1 library=$2 module=$3 chdir_preload=$4
 work=$(mktemp -d)
 # shellcheck source=../support/test_script.sh
 source "$(dirname "$0")/../support/test_script.sh"
@@ -64,6 +66,32 @@ grep -qx "$(realpath "$lib/liborvane.so.1")" <<<"$maps" || fail "the demo does n
 ! grep -q "$work/cwd" <<<"$maps" || fail "the module was loaded from the current directory: $maps"
 kill "$pid"
 wait_exit "$pid" 5000
+
+step "liborvane found through a relative path, then the program changes directory"
+# A module planted at the library's relative path from the new directory must
+# not be what loads.
+mkdir -p "$work/elsewhere/lib/orvane"
+echo "not a shared object" >"$work/elsewhere/lib/$module_path"
+touch "$work/elsewhere/lib/liborvane.so.1"
+(cd "$work" && LD_LIBRARY_PATH=lib ORVANE_TEST_CHDIR="$work/elsewhere" LD_PRELOAD="$chdir_preload" ORVANE_PLATFORM=qt \
+  exec "$demo") >"$work/out" 2>"$work/err" &
+pid=$!
+pids+=("$pid")
+window '^Orvane, OpenGL ' >/dev/null || fail "relative LD_LIBRARY_PATH: no demo window: $(cat "$work/err")"
+grep -q "$work/elsewhere" "/proc/$pid/maps" && fail "the module was loaded from the directory the program moved to"
+kill "$pid"
+wait_exit "$pid" 5000
+
+step "a module or directory that others may write is refused"
+for writable in "$lib/$module_path" "$lib/orvane" "$lib"; do
+  chmod o+w "$writable"
+  rc=0
+  run_demo timeout 10 || rc=$?
+  chmod o-w "$writable"
+  [ "$rc" -eq 1 ] || fail "$writable writable by others: exit status $rc, not 1: $(cat "$work/err")"
+  grep -qx "orvane-demo: refusing to load the Qt backend: $writable may be written by other users" "$work/err" ||
+    fail "$writable writable by others: $(cat "$work/err")"
+done
 
 step "the backend the environment chooses"
 # NAME=VALUE... | the backend: x11 (no Qt in the process) or qt (the module loaded)

@@ -16,7 +16,9 @@
 #               under Qt a platform other than X11 or Wayland, an unusable
 #               scale): one line, exit 1, < 1 s
 #   no-wm       no window manager: the window shows, Enter neither hangs nor
-#               crashes, paint requests still give frames, Esc ends it with 0
+#               crashes, paint requests still give frames; the about box that
+#               another client marks iconic and unmaps counts as answered; Esc
+#               ends it with 0
 #   x-dies      the X server is killed (idle, during a free rotation, with the
 #               about box open): the process ends within 1 s with the display
 #               line, exit 1
@@ -25,6 +27,9 @@
 #               within 1 s of its return, and the coast goes on
 #   x-dies-at-start  the X server is killed 15-85 ms after exec, 30 times: every
 #               run ends with the display line and exit 1, no signal, no core
+#   foreign-messages  another client sends the main window 20000 ClientMessages
+#               of types that are nobody's: nothing on stderr, an expose right
+#               after them answered within 1 s, Esc ends it with 0
 #   window-destroyed  another client destroys the main window (idle, coasting):
 #               one line, exit 1 within 1 s, no frame drawn after the destroy
 #               beyond the one in flight
@@ -135,7 +140,8 @@ no-display | no-wayland-display)
   # session, without one.
   if [ "$case_name" = no-display ]; then
     runtimes=(session none)
-    lines=$'\nDISPLAY=\nDISPLAY=:65001\nDISPLAY=nowhere:3'
+    # The last: a name longer than any fixed line would hold.
+    lines=$'\nDISPLAY=\nDISPLAY=:65001\nDISPLAY=nowhere:3'$'\nDISPLAY='"$(printf 'n%.0s' {1..600})"':3'
   else
     runtimes=(session)
     lines=$'QT_QPA_PLATFORM=wayland\nQT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere\nWAYLAND_DISPLAY=nowhere'
@@ -153,6 +159,11 @@ no-display | no-wayland-display)
       [ "$took" -lt 1000 ] || fail "$what: took $took ms"
       [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$what: standard error is not one line: $(cat "$work/err")"
       grep -qi "display" "$work/err" || fail "$what: the message does not name the display: $(cat "$work/err")"
+      for setting in "${settings[@]}"; do
+        if [[ $setting == DISPLAY=?* ]]; then
+          grep -qF "\"${setting#DISPLAY=}\"" "$work/err" || fail "${what:0:80}...: the display's name is cut"
+        fi
+      done
       [ -s "$work/out" ] && fail "$what: wrote to standard output"
       echo "$what: exit $rc after $took ms: $(cat "$work/err")"
     done <<<"$lines"
@@ -203,6 +214,15 @@ no-wm)
   done
   xdotool mousemove --window "$win" 300 200 mousedown 1 mousemove --window "$win" 360 230 mouseup 1
   expect_frame "$win" "after a drag"
+  # No window manager would ever map a box "iconified" so again.
+  press "$win" F1
+  box=$(find_window '^TOrvane$')
+  if [ -n "$box" ]; then
+    "$xpoke" forge-iconic "$box"
+    sleep 0.5  # an unmap is judged after a moment
+  else
+    fail "the about box did not open"
+  fi
   press "$win" Escape
   wait_exit "$pid" 5000
   [ "$rc" = 0 ] || fail "Esc: exit code $rc; stderr: $(cat "$work/err")"
@@ -320,6 +340,20 @@ x-dies-at-start)
     compgen -G "$work/cwd/core*" >/dev/null && fail "$what: left a core file"
   done
   echo "X server killed 15-85 ms after exec: $ended of $runs runs ended with the display line and exit 1"
+  ;;
+
+foreign-messages)
+  start_demo
+  win=$(find_window "$main_title")
+  [ -n "$win" ] || { fail "the window did not show"; exit 1; }
+  expect_frame "$win" "after start"
+  "$xpoke" flood "$win" 20000
+  expect_frame "$win" "right after the messages"
+  press "$win" Escape
+  wait_exit "$pid" 5000
+  [ "$rc" = 0 ] || fail "Esc: exit code $rc"
+  [ -s "$work/err" ] && fail "wrote $(wc -l <"$work/err") lines to standard error, the first: $(head -n1 "$work/err")"
+  echo "foreign messages: nothing said, exit $rc"
   ;;
 
 window-destroyed)

@@ -487,6 +487,58 @@ void SendToOwner(unsigned long window, const std::string& type) {
   Send(Window(window), NoEventMask, Window(window), type.c_str());
 }
 
+void SendConfigure(unsigned long window, int width, int height) {
+  Display* d = Connection();
+  if (!d) return;
+  XEvent e{};
+  e.xconfigure.type = ConfigureNotify;
+  e.xconfigure.event = e.xconfigure.window = Window(window);
+  e.xconfigure.width = width;
+  e.xconfigure.height = height;
+  XSendEvent(d, Window(window), False, StructureNotifyMask, &e);
+  XSync(d, False);
+}
+
+void SetProperty32(unsigned long window, const std::string& property, const std::string& type,
+                   const std::vector<long>& values) {
+  Display* d = Connection();
+  if (!d) return;
+  XChangeProperty(d, Window(window), XInternAtom(d, property.c_str(), False), XInternAtom(d, type.c_str(), False), 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()), int(values.size()));
+  XSync(d, False);
+}
+
+namespace {
+Window gPretendedCheck = 0;
+}
+
+void PretendWindowManager(const std::vector<std::string>& supported) {
+  Display* d = Connection();
+  if (!d) return;
+  const Window root = DefaultRootWindow(d);
+  if (!gPretendedCheck) gPretendedCheck = XCreateSimpleWindow(d, root, -10, -10, 1, 1, 0, 0, 0);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  for (const Window w : {root, gPretendedCheck})
+    XChangeProperty(d, w, check, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&gPretendedCheck), 1);
+  std::vector<Atom> atoms;
+  for (const std::string& name : supported) atoms.push_back(XInternAtom(d, name.c_str(), False));
+  XChangeProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+  XSync(d, False);
+}
+
+void EndPretendedWindowManager() {
+  Display* d = Connection();
+  if (!d || !gPretendedCheck) return;
+  const Window root = DefaultRootWindow(d);
+  XDeleteProperty(d, root, XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False));
+  XDeleteProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False));
+  XDestroyWindow(d, gPretendedCheck);
+  gPretendedCheck = 0;
+  XSync(d, False);
+}
+
 void RequestClose(unsigned long window) {
   if (Display* d = Connection())
     Send(Window(window), NoEventMask, Window(window), "WM_PROTOCOLS", long(XInternAtom(d, "WM_DELETE_WINDOW", False)),

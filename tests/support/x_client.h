@@ -103,6 +103,21 @@ std::string Describe(unsigned long window);
 // the window (no event mask: the server hands it to that client alone).
 void SendToOwner(unsigned long window, const std::string& type);
 
+// ---- a careless or hostile peer
+
+// A synthetic ConfigureNotify of that size at (0, 0), sent to the window's
+// owner (XSendEvent, StructureNotify), as any client may send one.
+void SendConfigure(unsigned long window, int width, int height);
+// Sets a 32-bit property of that type on the window: CARDINAL for
+// _NET_FRAME_EXTENTS, WM_STATE for WM_STATE (the window manager's alone).
+void SetProperty32(unsigned long window, const std::string& property, const std::string& type,
+                   const std::vector<long>& values);
+// Says on the root that a window manager runs and supports these _NET atoms
+// (_NET_SUPPORTING_WM_CHECK, _NET_SUPPORTED) without managing anything; false
+// ends the pretence.
+void PretendWindowManager(const std::vector<std::string>& supported);
+void EndPretendedWindowManager();
+
 // ---- the window manager, as a pager asks it
 
 // The close request (WM_DELETE_WINDOW), sent to the window itself.

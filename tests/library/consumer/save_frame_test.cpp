@@ -1,5 +1,8 @@
 // SaveFrame writes what the window shows, and on a name it cannot write
 // returns false, leaves nothing behind and the view goes on.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <filesystem>
 #include <fstream>
@@ -98,6 +101,41 @@ TEST_F(SaveFrame, ReplacesAnExistingFileWhole) {
   ASSERT_TRUE(view->SaveFrame(file.string()));
   EXPECT_FALSE(QImage(QString::fromStdString(file.string()), "PNG").isNull());
   EXPECT_EQ(Listing(dir), (std::set<std::string>{"frame.png"}));
+}
+
+TEST_F(SaveFrame, KeepsWhatIsThereAndItsNameWorksToTheLimit) {
+  // A FIFO (and so a device node) is not a file to replace: it stays.
+  const fs::path fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(view->SaveFrame(fifo.string()));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  fs::remove(fifo);
+  if (getuid() != 0) {  // as root the check above is the one to rely on
+    EXPECT_FALSE(view->SaveFrame("/dev/null"));
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // A private file stays private.
+  const fs::path own = dir / "private.png";
+  std::ofstream(own) << "older";
+  fs::permissions(own, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(view->SaveFrame(own.string()));
+  EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(QImage(QString::fromStdString(own.string()), "PNG").isNull());
+
+  // A symbolic link stays one, to the file now written.
+  const fs::path link = dir / "link.png";
+  fs::create_symlink(own, link);
+  ASSERT_TRUE(view->SaveFrame(link.string()));
+  EXPECT_TRUE(fs::is_symlink(link));
+  fs::remove(link);
+  fs::remove(own);
+
+  // A name of 250 bytes, as the file system allows.
+  const fs::path longName = dir / (std::string(246, 'n') + ".png");
+  ASSERT_TRUE(view->SaveFrame(longName.string()));
+  EXPECT_FALSE(QImage(QString::fromStdString(longName.string()), "PNG").isNull());
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{longName.filename().string()}));
 }
 
 TEST_F(SaveFrame, FailsOnANameItCannotWriteAndLeavesNothing) {
