@@ -5,6 +5,7 @@
 #include <QOpenGLContext>
 #include <QVariant>
 
+#include "../glx_swap_control.h"
 #include "form_window.h"
 #include "qt_backend.h"
 
@@ -36,6 +37,21 @@ QSurfaceFormat SurfaceFormatOf(const PixelFormat& request) {
   format.setAlphaBufferSize(request.AlphaBits);
   format.setDepthBufferSize(request.DepthBits);
   format.setStencilBufferSize(request.StencilBits);
+  if (request.Samples > 0) format.setSamples(request.Samples);
+  return format;
+}
+
+// The kind of context asked for, on the window's format. Qt knows profiles
+// from 3.2 on.
+QSurfaceFormat WithAttributes(QSurfaceFormat format, const ContextAttributes& a) {
+  int major = a.MajorVersion, minor = a.MinorVersion;
+  if (a.Core && (major < 3 || (major == 3 && minor < 2))) major = 3, minor = 2;
+  if (major > 0) format.setVersion(major, minor);
+  if (a.Core)
+    format.setProfile(QSurfaceFormat::CoreProfile);
+  else if (major > 3 || (major == 3 && minor >= 2))
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  if (a.Debug) format.setOption(QSurfaceFormat::DebugContext);
   return format;
 }
 
@@ -96,9 +112,9 @@ bool QtBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   return true;
 }
 
-std::unique_ptr<GlContext> QtBackend::CreateContext(FormWindow& Window) {
+std::unique_ptr<GlContext> QtBackend::CreateContext(FormWindow& Window, const ContextAttributes& Attributes) {
   auto context = std::make_unique<QtGlContext>();
-  context->Context.setFormat(QtFormWindow::Of(&Window)->requestedFormat());
+  context->Context.setFormat(WithAttributes(QtFormWindow::Of(&Window)->requestedFormat(), Attributes));
   if (!context->Context.create()) return nullptr;
   context->Context.setProperty(kContextHandle, QVariant::fromValue(static_cast<void*>(context.get())));
   return context;
@@ -117,6 +133,36 @@ GlContext* QtBackend::CurrentContext() const {
   const QOpenGLContext* current = QOpenGLContext::currentContext();
   if (!current) return nullptr;
   return static_cast<QtGlContext*>(current->property(kContextHandle).value<void*>());
+}
+
+// Qt offers no change of the interval once a window exists. Its GLX
+// integration sets the window's interval once, at the first make-current:
+// after that the GLX calls change it for good. Its EGL integrations set the
+// interval anew at each swap: there it stays Qt's.
+namespace {
+
+bool OnGlx(QWindow* window) {
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  return current && current->surface() == window && current->nativeInterface<QNativeInterface::QGLXContext>();
+}
+
+void* X11Display() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->display() : nullptr;
+}
+
+}  // namespace
+
+int QtBackend::SwapInterval(FormWindow& Window) {
+  QtFormWindow* window = QtFormWindow::Of(&Window);
+  if (!OnGlx(window) || !X11Display()) return kNoSwapControl;
+  return GlxSwapInterval(X11Display(), (unsigned long)window->winId());
+}
+
+bool QtBackend::SetSwapInterval(FormWindow& Window, int Interval) {
+  QtFormWindow* window = QtFormWindow::Of(&Window);
+  if (!OnGlx(window) || !X11Display()) return false;
+  return SetGlxSwapInterval(X11Display(), (unsigned long)window->winId(), Interval);
 }
 
 bool QtBackend::SwapBuffers(FormWindow& Window) {

@@ -1,6 +1,9 @@
 // Pixel formats, contexts and buffer swaps on GLX.
 #include <X11/Xlib.h>
 
+#include <vector>
+
+#include "../glx_swap_control.h"
 #include "display_backend.h"
 #include "form_window.h"
 #include "glx_context.h"
@@ -9,13 +12,51 @@ namespace orvane::platform::x11 {
 
 namespace {
 
-// The configuration for the request: the colour, alpha and stencil bits as
-// asked, at least the depth bits asked, nothing else (no accumulation, aux or
-// multisample buffers; an alpha channel would make the window translucent
-// under a compositor). glXChooseFBConfig applies minimums only and orders
-// its candidates best first, so they are filtered for the exact sizes here;
-// without an exact one its best is taken.
-GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
+int Attribute(Display* dpy, GLXFBConfig c, int attribute) {
+  int value = 0;
+  glXGetFBConfigAttrib(dpy, c, attribute, &value);
+  return value;
+}
+
+// Of the configurations that glXChooseFBConfig gives for the request, which
+// takes each size as a minimum and orders its candidates best first, the
+// first whose colour, alpha and stencil bits are exactly those asked, with no
+// accumulation or aux buffers and multisampling only when asked for (an alpha
+// channel would make the window translucent under a compositor, a buffer
+// not asked for costs each frame). Without such a one its best is taken.
+GLXFBConfig ExactConfigFor(Display* dpy, int screen, const PixelFormat& f) {
+  std::vector<int> want = {
+      GLX_X_RENDERABLE,  True,           GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,  GLX_RGBA_BIT,
+      GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR, GLX_DOUBLEBUFFER,  f.DoubleBuffer, GLX_STEREO,       f.Stereo,
+      GLX_RED_SIZE,      f.RedBits,      GLX_GREEN_SIZE,    f.GreenBits,    GLX_BLUE_SIZE,    f.BlueBits,
+      GLX_ALPHA_SIZE,    f.AlphaBits,    GLX_DEPTH_SIZE,    f.DepthBits,    GLX_STENCIL_SIZE, f.StencilBits};
+  if (f.Samples > 0) want.insert(want.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, f.Samples});
+  want.push_back(None);
+  int count = 0;
+  GLXFBConfig* configs = glXChooseFBConfig(dpy, screen, want.data(), &count);
+  if (!configs || count == 0) {
+    if (configs) XFree(configs);
+    return nullptr;
+  }
+  GLXFBConfig chosen = nullptr;
+  for (int i = 0; i < count && !chosen; ++i) {
+    const GLXFBConfig c = configs[i];
+    const auto get = [dpy, c](int attribute) { return Attribute(dpy, c, attribute); };
+    if (get(GLX_RED_SIZE) == f.RedBits && get(GLX_GREEN_SIZE) == f.GreenBits && get(GLX_BLUE_SIZE) == f.BlueBits &&
+        get(GLX_ALPHA_SIZE) == f.AlphaBits && get(GLX_STENCIL_SIZE) == f.StencilBits && get(GLX_AUX_BUFFERS) == 0 &&
+        get(GLX_ACCUM_RED_SIZE) == 0 && get(GLX_SAMPLE_BUFFERS) == (f.Samples > 0 ? 1 : 0))
+      chosen = c;
+  }
+  if (!chosen) chosen = configs[0];
+  XFree(configs);
+  return chosen;
+}
+
+// When no configuration has as many depth, stencil or sample bits as asked:
+// the one nearest to the request, by the bits it lacks (depth and stencil
+// first, then samples), then by the bits it has beyond it; colour and alpha
+// as asked where there is one.
+GLXFBConfig NearestConfigFor(Display* dpy, int screen, const PixelFormat& f) {
   const int want[] = {GLX_X_RENDERABLE,
                       True,
                       GLX_DRAWABLE_TYPE,
@@ -28,18 +69,6 @@ GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
                       f.DoubleBuffer,
                       GLX_STEREO,
                       f.Stereo,
-                      GLX_RED_SIZE,
-                      f.RedBits,
-                      GLX_GREEN_SIZE,
-                      f.GreenBits,
-                      GLX_BLUE_SIZE,
-                      f.BlueBits,
-                      GLX_ALPHA_SIZE,
-                      f.AlphaBits,
-                      GLX_DEPTH_SIZE,
-                      f.DepthBits,
-                      GLX_STENCIL_SIZE,
-                      f.StencilBits,
                       None};
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(dpy, screen, want, &count);
@@ -47,23 +76,61 @@ GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
     if (configs) XFree(configs);
     return nullptr;
   }
-  const auto get = [dpy](GLXFBConfig c, int attribute) {
-    int value = 0;
-    glXGetFBConfigAttrib(dpy, c, attribute, &value);
-    return value;
-  };
   GLXFBConfig chosen = nullptr;
-  for (int i = 0; i < count && !chosen; ++i) {
+  long best = 0;
+  for (int i = 0; i < count; ++i) {
     const GLXFBConfig c = configs[i];
-    if (get(c, GLX_RED_SIZE) == f.RedBits && get(c, GLX_GREEN_SIZE) == f.GreenBits &&
-        get(c, GLX_BLUE_SIZE) == f.BlueBits && get(c, GLX_ALPHA_SIZE) == f.AlphaBits &&
-        get(c, GLX_STENCIL_SIZE) == f.StencilBits && get(c, GLX_AUX_BUFFERS) == 0 && get(c, GLX_ACCUM_RED_SIZE) == 0 &&
-        get(c, GLX_SAMPLE_BUFFERS) == 0)
+    const auto get = [dpy, c](int attribute) { return Attribute(dpy, c, attribute); };
+    const int samples = get(GLX_SAMPLE_BUFFERS) ? get(GLX_SAMPLES) : 0;
+    const auto lack = [](int asked, int has) { return asked > has ? asked - has : 0; };
+    const auto beyond = [](int asked, int has) { return has > asked ? has - asked : 0; };
+    const bool colourAsAsked = get(GLX_RED_SIZE) == f.RedBits && get(GLX_GREEN_SIZE) == f.GreenBits &&
+                               get(GLX_BLUE_SIZE) == f.BlueBits && get(GLX_ALPHA_SIZE) == f.AlphaBits;
+    const long score =
+        (colourAsAsked ? 0L : 1L << 40) +
+        (long(lack(f.DepthBits, get(GLX_DEPTH_SIZE)) + lack(f.StencilBits, get(GLX_STENCIL_SIZE))) << 24) +
+        (long(lack(f.Samples, samples)) << 16) + beyond(f.StencilBits, get(GLX_STENCIL_SIZE)) +
+        beyond(f.Samples, samples) + get(GLX_AUX_BUFFERS) + get(GLX_ACCUM_RED_SIZE);
+    if (!chosen || score < best) {
       chosen = c;
+      best = score;
+    }
   }
-  if (!chosen) chosen = configs[0];
   XFree(configs);
   return chosen;
+}
+
+GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
+  if (const GLXFBConfig exact = ExactConfigFor(dpy, screen, f)) return exact;
+  return NearestConfigFor(dpy, screen, f);
+}
+
+using CreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
+
+// A context of the version, profile and flags asked for, through
+// GLX_ARB_create_context. A core profile needs a version: 3.2, the first with
+// profiles, gets the highest the driver has.
+GLXContext CreateContextOfKind(Display* dpy, GLXFBConfig config, const ContextAttributes& a) {
+  if (!GlxHasExtension(dpy, "GLX_ARB_create_context")) return nullptr;
+  const auto create = reinterpret_cast<CreateContextAttribs>(
+      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+  if (!create) return nullptr;
+  int major = a.MajorVersion, minor = a.MinorVersion;
+  if (a.Core && (major < 3 || (major == 3 && minor < 2))) major = 3, minor = 2;
+  std::vector<int> attributes;
+  if (major > 0)
+    attributes.insert(attributes.end(), {GLX_CONTEXT_MAJOR_VERSION_ARB, major, GLX_CONTEXT_MINOR_VERSION_ARB, minor});
+  if (GlxHasExtension(dpy, "GLX_ARB_create_context_profile"))
+    attributes.insert(attributes.end(),
+                      {GLX_CONTEXT_PROFILE_MASK_ARB,
+                       a.Core ? GLX_CONTEXT_CORE_PROFILE_BIT_ARB : GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB});
+  else if (a.Core)
+    return nullptr;
+  if (a.Debug) attributes.insert(attributes.end(), {GLX_CONTEXT_FLAGS_ARB, GLX_CONTEXT_DEBUG_BIT_ARB});
+  attributes.push_back(None);
+  // A request the driver cannot meet is an X error (ignored by the
+  // connection's handler) and no context.
+  return create(dpy, config, nullptr, True, attributes.data());
 }
 
 }  // namespace
@@ -92,10 +159,12 @@ bool DisplayBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Forma
   return true;
 }
 
-std::unique_ptr<GlContext> DisplayBackend::CreateContext(FormWindow& Window) {
+std::unique_ptr<GlContext> DisplayBackend::CreateContext(FormWindow& Window, const ContextAttributes& Attributes) {
   const auto& window = static_cast<const X11FormWindow&>(Window);
   if (!window.Config()) return nullptr;
-  const GLXContext context = glXCreateNewContext(X.Dpy, window.Config(), GLX_RGBA_TYPE, nullptr, True);
+  const bool plain = Attributes.MajorVersion == 0 && !Attributes.Core && !Attributes.Debug;
+  const GLXContext context = plain ? glXCreateNewContext(X.Dpy, window.Config(), GLX_RGBA_TYPE, nullptr, True)
+                                   : CreateContextOfKind(X.Dpy, window.Config(), Attributes);
   if (!context) return nullptr;
   return std::make_unique<GlxContext>(*this, context);
 }
@@ -118,6 +187,14 @@ bool DisplayBackend::MakeCurrent(FormWindow* Window, GlContext* Context) {
 }
 
 GlContext* DisplayBackend::CurrentContext() const { return FCurrentContext; }
+
+bool DisplayBackend::SetSwapInterval(FormWindow& Window, int Interval) {
+  return &Window == FCurrentWindow && SetGlxSwapInterval(X.Dpy, FCurrentWindow->Id(), Interval);
+}
+
+int DisplayBackend::SwapInterval(FormWindow& Window) {
+  return &Window == FCurrentWindow ? GlxSwapInterval(X.Dpy, FCurrentWindow->Id()) : kNoSwapControl;
+}
 
 bool DisplayBackend::SwapBuffers(FormWindow& Window) {
   if (&Window != FCurrentWindow) return false;
