@@ -5,6 +5,8 @@
 // lights, SetupLights).
 #pragma once
 
+#include <array>
+
 #include "../platform/export.h"
 #include "../platform/forms.h"
 #include "../platform/timer.h"
@@ -15,6 +17,38 @@ namespace orvane::view {
 // The layer's names, for the view's own declarations; code outside this
 // namespace brings them in itself.
 using namespace orvane::platform;
+
+enum TContextProfile { cpCompatibility, cpCore };
+
+// What a view asks of its rendering context, in ChooseContext. The defaults
+// are the view's own: a compatibility context of any version, 16 depth bits.
+// Version and profile are requirements; the bits and samples are at least
+// those asked where the display has them, else the nearest it has.
+struct TContextRequest {
+  int MajorVersion = 0;  // 0.0: whatever the driver gives
+  int MinorVersion = 0;
+  TContextProfile Profile = cpCompatibility;
+  int Samples = 0;  // multisampling, samples per pixel; 0 none
+  int DepthBits = 16;
+  int StencilBits = 0;
+  bool Debug = false;  // a debug context, its messages on stderr, one line each
+};
+
+// The context the view got, as the context reports it.
+struct TContextInfo {
+  int MajorVersion = 0;
+  int MinorVersion = 0;
+  TContextProfile Profile = cpCompatibility;
+  int Samples = 0;
+  int DepthBits = 0;
+  int StencilBits = 0;
+  bool Debug = false;
+  String Renderer;  // GL_RENDERER
+  // Whether the driver lets SetSwapInterval change the interval; without it
+  // SwapInterval is 0.
+  bool SwapControl = false;
+  int SwapInterval = 0;  // 0 off, 1 on, -1 adaptive
+};
 
 class ORVANE_API TOrvane : public TForm {
 public:
@@ -62,6 +96,20 @@ public:
   // current. Without it frames draw nothing.
   bool HasRenderingContext() const { return FContextReady; }
 
+  // The context the set-up gave (all zero without one) and the swap interval
+  // in force.
+  TContextInfo ContextInfo() const { return FContextInfo; }
+  // 0 off, 1 each frame waits for the vertical blank, -1 adaptive (a late
+  // frame does not wait). False, changing nothing, without a context or
+  // where the driver offers no such control.
+  bool SetSwapInterval(int Interval);
+
+  // The camera as matrices, column-major, for a renderer of its own (a core
+  // profile has no fixed-function matrices): the projection the view applies
+  // for the client area, and the model-view matrix that DrawScene gets.
+  std::array<float, 16> ProjectionMatrix() const;
+  std::array<float, 16> ViewMatrix() const;
+
 protected:
   // ---- What a derived form may use: the hooks, the view's steps, and, among
   // the state below, the camera (FR, FPhi, FTheta, FX, FY) and the ShowStatus
@@ -70,6 +118,10 @@ protected:
   // The scene, in model coordinates; called once per frame with the camera and
   // model transform on the model-view matrix.
   virtual void DrawScene() = 0;
+  // What the view's rendering context must have; runs in the set-up, before
+  // the pixel format is chosen. A form that set its window's pixel format
+  // itself keeps that format's bits and samples.
+  virtual void ChooseContext(TContextRequest& Request) { (void)Request; }
   // The about box, on F1.
   virtual void ShowAbout();
   // Light model, colour material, blending and fog parameters; calls SetupLights.
@@ -147,7 +199,14 @@ private:
   struct FrameCapture;
   void CaptureFrame(FrameCapture& Capture);
 
+  bool CreateContextOfRequest();
+  void ReadContextInfo();
+
   bool FContextReady = false;
+  TContextRequest FContextRequest;
+  TContextInfo FContextInfo;
+  // A core profile: no fixed-function steps.
+  bool FCoreProfile = false;
   // Where RenderFrame puts the frame before it shows it, for SaveFrame.
   FrameCapture* FFrameCapture = nullptr;
   // Whether the window has been on screen at all, and whether a tick has
@@ -162,3 +221,8 @@ ORVANE_API int Sign(double X);
 }  // namespace orvane::view
 
 using orvane::view::TOrvane;
+using orvane::view::TContextRequest;
+using orvane::view::TContextInfo;
+using orvane::view::TContextProfile;
+using orvane::view::cpCompatibility;
+using orvane::view::cpCore;

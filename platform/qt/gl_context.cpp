@@ -5,7 +5,7 @@
 #include <QOpenGLContext>
 #include <QVariant>
 
-#include "../glx_swap_control.h"
+#include "../glx_common.h"
 #include "form_window.h"
 #include "qt_backend.h"
 
@@ -47,10 +47,14 @@ QSurfaceFormat WithAttributes(QSurfaceFormat format, const ContextAttributes& a)
   int major = a.MajorVersion, minor = a.MinorVersion;
   if (a.Core && (major < 3 || (major == 3 && minor < 2))) major = 3, minor = 2;
   if (major > 0) format.setVersion(major, minor);
-  if (a.Core)
+  if (a.Core) {
     format.setProfile(QSurfaceFormat::CoreProfile);
-  else if (major > 3 || (major == 3 && minor >= 2))
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  } else {
+    // Qt asks for a forward-compatible context from 3.0 on unless told
+    // otherwise: the fixed-function calls would be gone.
+    format.setOption(QSurfaceFormat::DeprecatedFunctions);
+    if (major > 3 || (major == 3 && minor >= 2)) format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  }
   if (a.Debug) format.setOption(QSurfaceFormat::DebugContext);
   return format;
 }
@@ -103,10 +107,33 @@ bool QtBackend::OffersOpenGL() const {
   return integration && integration->hasCapability(QPlatformIntegration::OpenGL);
 }
 
+namespace {
+
+bool OnXcbGlx() {
+  if (QGuiApplication::platformName() != "xcb") return false;
+  const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+  if (!integration.isEmpty() && integration != "xcb_glx") return false;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 && x11->display() && GlxOnDisplay(x11->display());
+}
+
+// On GLX, Qt's own choice among the configurations gives up samples it cannot
+// have altogether, where the X11 backend takes the nearest: the bits of the
+// X11 backend's choice are asked for instead, so that either backend gives
+// the same. The view's own format is asked as it is.
+PixelFormat AsTheX11BackendGives(const PixelFormat& request) {
+  PixelFormat format = request;
+  if (request == PixelFormat{} || !OnXcbGlx()) return format;
+  void* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+  return GlxOfferedFormat(display, format) ? format : request;
+}
+
+}  // namespace
+
 bool QtBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   // The native window takes its visual from the format when it is created.
   QtFormWindow* window = QtFormWindow::Of(&Window);
-  window->setFormat(SurfaceFormatOf(Format));
+  window->setFormat(SurfaceFormatOf(AsTheX11BackendGives(Format)));
   window->create();
   new SurfaceChangeWatch(window);  // owned by the window
   return true;

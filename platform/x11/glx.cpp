@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "../glx_swap_control.h"
+#include "../glx_common.h"
 #include "display_backend.h"
 #include "form_window.h"
 #include "glx_context.h"
@@ -11,99 +11,6 @@
 namespace orvane::platform::x11 {
 
 namespace {
-
-int Attribute(Display* dpy, GLXFBConfig c, int attribute) {
-  int value = 0;
-  glXGetFBConfigAttrib(dpy, c, attribute, &value);
-  return value;
-}
-
-// Of the configurations that glXChooseFBConfig gives for the request, which
-// takes each size as a minimum and orders its candidates best first, the
-// first whose colour, alpha and stencil bits are exactly those asked, with no
-// accumulation or aux buffers and multisampling only when asked for (an alpha
-// channel would make the window translucent under a compositor, a buffer
-// not asked for costs each frame). Without such a one its best is taken.
-GLXFBConfig ExactConfigFor(Display* dpy, int screen, const PixelFormat& f) {
-  std::vector<int> want = {
-      GLX_X_RENDERABLE,  True,           GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE,  GLX_RGBA_BIT,
-      GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR, GLX_DOUBLEBUFFER,  f.DoubleBuffer, GLX_STEREO,       f.Stereo,
-      GLX_RED_SIZE,      f.RedBits,      GLX_GREEN_SIZE,    f.GreenBits,    GLX_BLUE_SIZE,    f.BlueBits,
-      GLX_ALPHA_SIZE,    f.AlphaBits,    GLX_DEPTH_SIZE,    f.DepthBits,    GLX_STENCIL_SIZE, f.StencilBits};
-  if (f.Samples > 0) want.insert(want.end(), {GLX_SAMPLE_BUFFERS, 1, GLX_SAMPLES, f.Samples});
-  want.push_back(None);
-  int count = 0;
-  GLXFBConfig* configs = glXChooseFBConfig(dpy, screen, want.data(), &count);
-  if (!configs || count == 0) {
-    if (configs) XFree(configs);
-    return nullptr;
-  }
-  GLXFBConfig chosen = nullptr;
-  for (int i = 0; i < count && !chosen; ++i) {
-    const GLXFBConfig c = configs[i];
-    const auto get = [dpy, c](int attribute) { return Attribute(dpy, c, attribute); };
-    if (get(GLX_RED_SIZE) == f.RedBits && get(GLX_GREEN_SIZE) == f.GreenBits && get(GLX_BLUE_SIZE) == f.BlueBits &&
-        get(GLX_ALPHA_SIZE) == f.AlphaBits && get(GLX_STENCIL_SIZE) == f.StencilBits && get(GLX_AUX_BUFFERS) == 0 &&
-        get(GLX_ACCUM_RED_SIZE) == 0 && get(GLX_SAMPLE_BUFFERS) == (f.Samples > 0 ? 1 : 0))
-      chosen = c;
-  }
-  if (!chosen) chosen = configs[0];
-  XFree(configs);
-  return chosen;
-}
-
-// When no configuration has as many depth, stencil or sample bits as asked:
-// the one nearest to the request, by the bits it lacks (depth and stencil
-// first, then samples), then by the bits it has beyond it; colour and alpha
-// as asked where there is one.
-GLXFBConfig NearestConfigFor(Display* dpy, int screen, const PixelFormat& f) {
-  const int want[] = {GLX_X_RENDERABLE,
-                      True,
-                      GLX_DRAWABLE_TYPE,
-                      GLX_WINDOW_BIT,
-                      GLX_RENDER_TYPE,
-                      GLX_RGBA_BIT,
-                      GLX_X_VISUAL_TYPE,
-                      GLX_TRUE_COLOR,
-                      GLX_DOUBLEBUFFER,
-                      f.DoubleBuffer,
-                      GLX_STEREO,
-                      f.Stereo,
-                      None};
-  int count = 0;
-  GLXFBConfig* configs = glXChooseFBConfig(dpy, screen, want, &count);
-  if (!configs || count == 0) {
-    if (configs) XFree(configs);
-    return nullptr;
-  }
-  GLXFBConfig chosen = nullptr;
-  long best = 0;
-  for (int i = 0; i < count; ++i) {
-    const GLXFBConfig c = configs[i];
-    const auto get = [dpy, c](int attribute) { return Attribute(dpy, c, attribute); };
-    const int samples = get(GLX_SAMPLE_BUFFERS) ? get(GLX_SAMPLES) : 0;
-    const auto lack = [](int asked, int has) { return asked > has ? asked - has : 0; };
-    const auto beyond = [](int asked, int has) { return has > asked ? has - asked : 0; };
-    const bool colourAsAsked = get(GLX_RED_SIZE) == f.RedBits && get(GLX_GREEN_SIZE) == f.GreenBits &&
-                               get(GLX_BLUE_SIZE) == f.BlueBits && get(GLX_ALPHA_SIZE) == f.AlphaBits;
-    const long score =
-        (colourAsAsked ? 0L : 1L << 40) +
-        (long(lack(f.DepthBits, get(GLX_DEPTH_SIZE)) + lack(f.StencilBits, get(GLX_STENCIL_SIZE))) << 24) +
-        (long(lack(f.Samples, samples)) << 16) + beyond(f.StencilBits, get(GLX_STENCIL_SIZE)) +
-        beyond(f.Samples, samples) + get(GLX_AUX_BUFFERS) + get(GLX_ACCUM_RED_SIZE);
-    if (!chosen || score < best) {
-      chosen = c;
-      best = score;
-    }
-  }
-  XFree(configs);
-  return chosen;
-}
-
-GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
-  if (const GLXFBConfig exact = ExactConfigFor(dpy, screen, f)) return exact;
-  return NearestConfigFor(dpy, screen, f);
-}
 
 using CreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
 
@@ -148,7 +55,7 @@ bool DisplayBackend::OffersOpenGL() const {
 bool DisplayBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   auto& window = static_cast<X11FormWindow&>(Window);
   if (window.Config() || window.Gone() || !OffersOpenGL()) return false;  // once per window
-  const GLXFBConfig config = ConfigFor(X.Dpy, X.Screen, Format);
+  const GLXFBConfig config = GlxConfigFor(X.Dpy, X.Screen, Format);
   if (!config) return false;
   XVisualInfo* visual = glXGetVisualFromFBConfig(X.Dpy, config);
   if (!visual) return false;

@@ -1,0 +1,249 @@
+// The context a derived form asks for in ChooseContext, read back from GL
+// itself: version, profile, samples, depth and stencil bits, the same on
+// either backend; a request the driver cannot meet; the camera as matrices
+// against the fixed-function path's; a form that set its own pixel format.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "support/modal_watch.h"
+#include "support/probe.h"
+
+namespace {
+
+// The request the next view takes, and what its DrawScene does.
+TContextRequest gRequest;
+std::function<void()> gDraw;
+
+class RequestingView : public TOrvane {
+public:
+  using TOrvane::TOrvane;
+  using TOrvane::FDragPhi;
+  using TOrvane::FDragX;
+  using TOrvane::FDragY;
+  using TOrvane::FPhi;
+  using TOrvane::FR;
+  using TOrvane::FTheta;
+  using TOrvane::FX;
+  using TOrvane::FY;
+
+protected:
+  void ChooseContext(TContextRequest& Request) override { Request = gRequest; }
+  void DrawScene() override {
+    if (gDraw) gDraw();
+  }
+};
+
+struct GlReport {
+  int Major = 0, Minor = 0, ProfileMask = 0, Samples = 0, Depth = 0, Stencil = 0;
+};
+
+int AttachmentSize(GLenum attachment, GLenum size) {
+  GLint type = GL_NONE, value = 0;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, size, &value);
+  return value;
+}
+
+// The current context as GL reports it; the framebuffer attachment queries
+// are the ones a core profile has.
+GlReport ReadGl() {
+  GlReport r;
+  glGetIntegerv(GL_MAJOR_VERSION, &r.Major);
+  glGetIntegerv(GL_MINOR_VERSION, &r.Minor);
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &r.ProfileMask);
+  glGetIntegerv(GL_SAMPLES, &r.Samples);
+  r.Depth = AttachmentSize(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE);
+  r.Stencil = AttachmentSize(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE);
+  return r;
+}
+
+struct RequestCase {
+  const char* Name;
+  TContextRequest Request;
+  // What either backend gives on this machine's llvmpipe.
+  bool Core;
+  int Samples, Depth, Stencil;
+};
+
+TContextRequest Request(int major, int minor, TContextProfile profile, int samples, int depth, int stencil,
+                        bool debug = false) {
+  TContextRequest r;
+  r.MajorVersion = major;
+  r.MinorVersion = minor;
+  r.Profile = profile;
+  r.Samples = samples;
+  r.DepthBits = depth;
+  r.StencilBits = stencil;
+  r.Debug = debug;
+  return r;
+}
+
+const RequestCase kRequests[] = {
+    // Xvfb has no 16-bit depth buffer: 32 bits alone, or 24 beside 8 of stencil.
+    {"the view's own", TContextRequest{}, false, 0, 32, 0},
+    {"4.5 core, 4 samples, 24 depth, 8 stencil", Request(4, 5, cpCore, 4, 24, 8), true, 4, 24, 8},
+    {"3.3 core", Request(3, 3, cpCore, 0, 16, 0), true, 0, 32, 0},
+    {"core of any version", Request(0, 0, cpCore, 0, 16, 0), true, 0, 32, 0},
+    {"3.0 compatibility, 8 stencil", Request(3, 0, cpCompatibility, 0, 16, 8), false, 0, 24, 8},
+    {"compatibility, 4 samples", Request(0, 0, cpCompatibility, 4, 16, 0), false, 4, 32, 0},
+    {"debug core", Request(3, 2, cpCore, 0, 16, 0, true), true, 0, 32, 0},
+    // More than the display has: the nearest it has.
+    {"64 samples, 32 depth, 16 stencil", Request(0, 0, cpCompatibility, 64, 32, 16), false, 4, 24, 8},
+};
+
+class ContextRequests : public testing::TestWithParam<RequestCase> {
+protected:
+  void TearDown() override {
+    gRequest = TContextRequest{};
+    gDraw = {};
+  }
+};
+
+TEST_P(ContextRequests, GiveWhatGlReportsAndAtLeastWhatWasAsked) {
+  const RequestCase& c = GetParam();
+  gRequest = c.Request;
+  ModalWatch watch;
+  RequestingView* view = MakeForm<RequestingView>();
+  EXPECT_TRUE(watch.Boxes.empty()) << watch.Boxes.front().Text;
+  ASSERT_TRUE(view->HasRenderingContext());
+  const TContextInfo info = view->ContextInfo();
+  const GlReport gl = ReadGl();
+  std::printf(
+      "request [%s] on %s: GL_VERSION %s, GL_CONTEXT_PROFILE_MASK %d, GL_SAMPLES %d, depth %d, stencil %d; "
+      "ContextInfo %d.%d %s, samples %d, depth %d, stencil %d, debug %d, swap control %d\n",
+      c.Name, RunningBackend()->Name(), glGetString(GL_VERSION), gl.ProfileMask, gl.Samples, gl.Depth, gl.Stencil,
+      info.MajorVersion, info.MinorVersion, info.Profile == cpCore ? "core" : "compatibility", info.Samples,
+      info.DepthBits, info.StencilBits, info.Debug, info.SwapControl);
+
+  // ContextInfo is what GL says.
+  EXPECT_EQ(info.MajorVersion, gl.Major);
+  EXPECT_EQ(info.MinorVersion, gl.Minor);
+  EXPECT_EQ(info.Profile == cpCore, (gl.ProfileMask & GL_CONTEXT_CORE_PROFILE_BIT) != 0);
+  EXPECT_EQ(info.Samples, gl.Samples);
+  EXPECT_EQ(info.DepthBits, gl.Depth);
+  EXPECT_EQ(info.StencilBits, gl.Stencil);
+  EXPECT_EQ(info.Renderer, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  // At least what was asked, and the same on either backend.
+  EXPECT_GE(gl.Major * 10 + gl.Minor, c.Request.MajorVersion * 10 + c.Request.MinorVersion);
+  EXPECT_EQ(info.Profile == cpCore, c.Core);
+  EXPECT_EQ(gl.Samples, c.Samples);
+  EXPECT_EQ(gl.Depth, c.Depth);
+  EXPECT_EQ(gl.Stencil, c.Stencil);
+  EXPECT_EQ(info.Debug, c.Request.Debug);
+
+  // Frames draw without a GL error: in a core profile the view leaves out its
+  // fixed-function steps.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  view->SetMgla(true);
+  view->SetNatezenieSwiatlaOtoczenia(0.5f);
+  view->Perform(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 200));
+  view->RenderFrame();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(view->GetMgla(), !c.Core) << "fog is the compatibility context's";
+  delete view;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ContextRequests, testing::ValuesIn(kRequests));
+
+TEST(ContextRequest, NotMetTakesTheFailurePathWithOneLineNamingWhatWasAskedAndWhatTheDriverHas) {
+  gRequest = Request(9, 9, cpCore, 0, 16, 0);
+  ModalWatch watch;
+  testing::internal::CaptureStderr();
+  RequestingView* view = MakeForm<RequestingView>();
+  const std::string err = testing::internal::GetCapturedStderr();
+  gRequest = TContextRequest{};
+  ASSERT_EQ(watch.Boxes.size(), 1u);
+  EXPECT_EQ(watch.Boxes[0].Text.rfind(kContextMessage, 0), 0u) << watch.Boxes[0].Text;
+  EXPECT_NE(watch.Boxes[0].Text.find("9.9 core"), std::string::npos) << watch.Boxes[0].Text;
+  EXPECT_NE(watch.Boxes[0].Text.find("4.5 core"), std::string::npos) << "what the driver has: " << watch.Boxes[0].Text;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(watch.Boxes[0].Text), std::string::npos) << err;
+  std::printf("stderr: %s", err.c_str());
+  EXPECT_FALSE(view->HasRenderingContext());
+  EXPECT_EQ(CurrentContext(), nullptr);
+  const TContextInfo info = view->ContextInfo();
+  EXPECT_EQ(info.MajorVersion, 0);
+  EXPECT_FALSE(view->SetSwapInterval(0));
+  view->RenderFrame();  // draws nothing, fails nothing
+  view->Show();
+  EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*view)->Exposed(); }));
+  delete view;
+}
+
+// The levels of red in an RGB picture.
+int Levels(const std::vector<unsigned char>& rgb) {
+  std::vector<bool> seen(256, false);
+  for (std::size_t i = 0; i < rgb.size(); i += 3) seen[rgb[i]] = true;
+  return int(std::count(seen.begin(), seen.end(), true));
+}
+
+std::vector<unsigned char> PngPixels(const std::string& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<unsigned char> rgb;
+  if (!png_image_begin_read_from_file(&image, file.c_str())) return rgb;
+  image.format = PNG_FORMAT_RGB;
+  rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
+  return rgb;
+}
+
+// A slanted white edge on black: with four samples the window shows, and
+// SaveFrame saves, the partly covered pixels along it in between; without,
+// white and black alone.
+TEST(ContextRequest, FourSamplesSmoothAnEdgeOnScreenAndInSaveFrame) {
+  struct Seen {
+    int Samples, Shown, Saved;
+  };
+  std::vector<Seen> seen;
+  for (int samples : {0, 4}) {
+    gRequest = Request(0, 0, cpCompatibility, samples, 16, 0);
+    gDraw = [] {
+      glDisable(GL_LIGHTING);
+      glDisable(GL_TEXTURE_2D);
+      glMatrixMode(GL_PROJECTION);
+      glPushMatrix();
+      glLoadIdentity();
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      glColor3f(1, 1, 1);
+      glBegin(GL_TRIANGLES);
+      glVertex2f(-1, -1);
+      glVertex2f(1, -0.6f);
+      glVertex2f(-1, 1);
+      glEnd();
+      glMatrixMode(GL_PROJECTION);
+      glPopMatrix();
+      glMatrixMode(GL_MODELVIEW);
+    };
+    RequestingView* view = MakeForm<RequestingView>();
+    EXPECT_EQ(view->ContextInfo().Samples, samples);
+    view->Show();
+    ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*view)->Exposed(); }));
+    view->RenderFrame();
+    Pump(300);
+    xclient::Image shown;
+    ASSERT_TRUE(xclient::Grab(XWindowOf(*view), shown));
+    const std::string file = testing::TempDir() + "edge-" + std::to_string(samples) + ".png";
+    ASSERT_TRUE(view->SaveFrame(file.c_str()));
+    seen.push_back({samples, Levels(shown.Rgb), Levels(PngPixels(file))});
+    std::printf("%d samples: %d levels shown, %d saved\n", samples, seen.back().Shown, seen.back().Saved);
+    delete view;
+  }
+  gDraw = {};
+  gRequest = TContextRequest{};
+  EXPECT_EQ(seen[0].Shown, 2);
+  EXPECT_EQ(seen[0].Saved, 2);
+  EXPECT_GE(seen[1].Shown, 4);
+  EXPECT_EQ(seen[1].Saved, seen[1].Shown) << "SaveFrame saves what the window shows";
+}
+
+}  // namespace
