@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -244,6 +245,134 @@ TEST(ContextRequest, FourSamplesSmoothAnEdgeOnScreenAndInSaveFrame) {
   EXPECT_EQ(seen[0].Saved, 2);
   EXPECT_GE(seen[1].Shown, 4);
   EXPECT_EQ(seen[1].Saved, seen[1].Shown) << "SaveFrame saves what the window shows";
+}
+
+// The camera as matrices equals what the fixed-function path puts on the
+// stacks for the same drags, pans and zoom.
+TEST(ContextRequest, CameraMatricesEqualTheFixedFunctionPathsForEachCamera) {
+  struct Camera {
+    float R, Phi, Theta, X, Y, DragPhi, DragX, DragY;
+    int Width, Height;
+  };
+  const Camera cameras[] = {
+      {10, 0, 0, 0, 0, 0, 0, 0, 400, 300},
+      {10, 30, -20, 0, 0, 0, 0, 0, 400, 300},
+      {4.5f, 350, 95, 1.5f, -2, 12, 0.3f, -0.7f, 870, 475},
+      {123, -720, 1080, -8, 8, -45, 0, 0, 200, 600},
+      {0.01f, 1e-3f, 179.9f, 0, 0, 0, 0, 0, 1, 1},
+  };
+  std::array<float, 16> modelView{}, projection{};
+  gDraw = [&] { modelView = GetMatrix(GL_MODELVIEW_MATRIX); };
+  RequestingView* view = MakeForm<RequestingView>();
+  for (const Camera& c : cameras) {
+    SCOPED_TRACE(testing::Message() << "R " << c.R << " phi " << c.Phi << " theta " << c.Theta << " pan " << c.X << ","
+                                    << c.Y << " size " << c.Width << "x" << c.Height);
+    view->FR = c.R;
+    view->FPhi = c.Phi;
+    view->FTheta = c.Theta;
+    view->FX = c.X;
+    view->FY = c.Y;
+    view->FDragPhi = c.DragPhi;
+    view->FDragX = c.DragX;
+    view->FDragY = c.DragY;
+    ResizeClient(*view, c.Width, c.Height);
+    Pump(2000, [&] { return view->ClientWidth() == c.Width && view->ClientHeight() == c.Height; });
+    view->RenderFrame();
+    projection = GetMatrix(GL_PROJECTION_MATRIX);
+    const std::array<float, 16> ownProjection = view->ProjectionMatrix(), ownView = view->ViewMatrix();
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_NEAR(ownProjection[i], projection[i], 1e-5f * std::max(1.0f, std::fabs(projection[i]))) << i;
+      EXPECT_NEAR(ownView[i], modelView[i], 1e-5f * std::max(1.0f, std::fabs(modelView[i]))) << i;
+    }
+  }
+  gDraw = {};
+  delete view;
+}
+
+// A form that set its window's pixel format itself, before the view's set-up,
+// keeps it, and no box says the format could not be set.
+class OwnFormatView : public RequestingView {
+public:
+  explicit OwnFormatView(TComponent* AOwner) : RequestingView(AOwner) {
+    PIXELFORMATDESCRIPTOR request{};
+    request.nSize = sizeof request;
+    request.nVersion = 1;
+    request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    request.iPixelType = PFD_TYPE_RGBA;
+    request.cColorBits = 32;
+    request.cDepthBits = 24;
+    request.cStencilBits = 8;
+    request.iLayerType = PFD_MAIN_PLANE;
+    const HDC dc = GetDC(GetHandle());
+    OwnFormatSet = SetPixelFormat(dc, ChoosePixelFormat(dc, &request), &request) == TRUE;
+  }
+  bool OwnFormatSet = false;
+};
+
+TEST(ContextRequest, AFormsOwnPixelFormatStaysAndBringsNoBox) {
+  ModalWatch watch;
+  OwnFormatView* view = MakeForm<OwnFormatView>();
+  EXPECT_TRUE(view->OwnFormatSet);
+  EXPECT_TRUE(watch.Boxes.empty()) << watch.Boxes.front().Text;
+  EXPECT_TRUE(view->HasRenderingContext());
+  EXPECT_EQ(view->ContextInfo().StencilBits, 8);
+  GLint stencil = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &stencil);
+  EXPECT_EQ(stencil, 8);
+  delete view;
+}
+
+// Each call read back: where the driver offers control (not under Xvfb) the
+// interval is the one set; without it the call fails and changes nothing.
+TEST(ContextRequest, SwapIntervalReadsBackAfterEachCall) {
+  RequestingView* view = MakeForm<RequestingView>();
+  const TContextInfo before = view->ContextInfo();
+  for (int interval : {0, 1, -1, 0, 2, -3}) {
+    const bool set = view->SetSwapInterval(interval);
+    const TContextInfo info = view->ContextInfo();
+    std::printf("SetSwapInterval(%d) on %s: %s, SwapControl %d, SwapInterval %d\n", interval, RunningBackend()->Name(),
+                set ? "true" : "false", info.SwapControl, info.SwapInterval);
+    EXPECT_EQ(info.SwapControl, before.SwapControl);
+    if (set) EXPECT_EQ(info.SwapInterval, interval);
+    if (!info.SwapControl) EXPECT_FALSE(set);
+    if (interval < -1) EXPECT_FALSE(set);
+  }
+  delete view;
+}
+
+// A debug context sends the driver's messages to stderr, one line each.
+TEST(ContextRequest, DebugContextPrintsTheDriversMessagesOneLineEach) {
+  gRequest = Request(3, 3, cpCore, 0, 16, 0, true);
+  RequestingView* view = MakeForm<RequestingView>();
+  gRequest = TContextRequest{};
+  ASSERT_TRUE(view->ContextInfo().Debug);
+  testing::internal::CaptureStderr();
+  glEnable(GLenum(0x7fff));  // an error the driver reports
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find(": GL: "), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  delete view;
+}
+
+// In a core profile the mouse drives the camera as in any view, through the
+// matrices.
+TEST(ContextRequest, CoreProfileMouseTurnsAndPansTheMatrices) {
+  gRequest = Request(3, 3, cpCore, 0, 16, 0);
+  RequestingView* view = MakeForm<RequestingView>();
+  gRequest = TContextRequest{};
+  ASSERT_EQ(view->ContextInfo().Profile, cpCore);
+  const std::array<float, 16> still = view->ViewMatrix();
+  view->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  view->Perform(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 100));
+  view->Perform(WM_LBUTTONUP, 0, MAKELPARAM(150, 100));
+  EXPECT_FLOAT_EQ(view->FPhi, 10);
+  EXPECT_NE(view->ViewMatrix(), still);
+  view->Perform(WM_MOUSEWHEEL, WPARAM(120) << 16, 0);
+  EXPECT_FLOAT_EQ(view->FR, 11);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  delete view;
 }
 
 }  // namespace
