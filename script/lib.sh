@@ -11,10 +11,12 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # What script/test needs beyond the build: the test framework, X servers,
 # window managers, X clients and tools, keyboard layouts, valgrind, doxygen
 # (which reads the public headers for the reference's test), python3 and
-# freeglut3-dev (the bench's smoke test), clang-format (the style check).
+# freeglut3-dev (the bench's smoke test), clang-format (the style check),
+# libepoxy-dev (examples/shaders, built and run by a test) and libpng-dev (a
+# test reads saved frames back).
 ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox xdotool x11-utils
   libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston
-  doxygen python3 freeglut3-dev)
+  doxygen python3 freeglut3-dev libepoxy-dev libpng-dev)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)
