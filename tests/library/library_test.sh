@@ -37,6 +37,7 @@ readme_example() {
 mkdir "$work/readme"
 readme_example "### Animate and redraw" "$work/readme/animate.cpp"
 readme_example "### A program with its own main()" "$work/readme/own_main.cpp"
+readme_example "### The context a view asks for" "$work/readme/context.cpp"
 
 step "build the consumer against the prefix"
 run "$work/configure.log" cmake -S "$here/consumer" -B "$work/build" -G "$generator" -DCMAKE_CXX_COMPILER="$cxx" \
