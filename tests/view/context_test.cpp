@@ -26,6 +26,7 @@ class RequestingView : public TOrvane {
 public:
   using TOrvane::TOrvane;
   using TOrvane::FDragPhi;
+  using TOrvane::FDragTheta;
   using TOrvane::FDragX;
   using TOrvane::FDragY;
   using TOrvane::FPhi;
@@ -251,15 +252,15 @@ TEST(ContextRequest, FourSamplesSmoothAnEdgeOnScreenAndInSaveFrame) {
 // stacks for the same drags, pans and zoom.
 TEST(ContextRequest, CameraMatricesEqualTheFixedFunctionPathsForEachCamera) {
   struct Camera {
-    float R, Phi, Theta, X, Y, DragPhi, DragX, DragY;
+    float R, Phi, Theta, X, Y, DragPhi, DragTheta, DragX, DragY;
     int Width, Height;
   };
   const Camera cameras[] = {
-      {10, 0, 0, 0, 0, 0, 0, 0, 400, 300},
-      {10, 30, -20, 0, 0, 0, 0, 0, 400, 300},
-      {4.5f, 350, 95, 1.5f, -2, 12, 0.3f, -0.7f, 870, 475},
-      {123, -720, 1080, -8, 8, -45, 0, 0, 200, 600},
-      {0.01f, 1e-3f, 179.9f, 0, 0, 0, 0, 0, 1, 1},
+      {10, 0, 0, 0, 0, 0, 0, 0, 0, 400, 300},
+      {10, 30, -20, 0, 0, 0, 0, 0, 0, 400, 300},
+      {4.5f, 350, 95, 1.5f, -2, 12, -33, 0.3f, -0.7f, 870, 475},
+      {123, -720, 1080, -8, 8, -45, 7, 0, 0, 200, 600},
+      {0.01f, 1e-3f, 179.9f, 0, 0, 0, 0, 0, 0, 1, 1},
   };
   std::array<float, 16> modelView{}, projection{};
   gDraw = [&] { modelView = GetMatrix(GL_MODELVIEW_MATRIX); };
@@ -273,6 +274,7 @@ TEST(ContextRequest, CameraMatricesEqualTheFixedFunctionPathsForEachCamera) {
     view->FX = c.X;
     view->FY = c.Y;
     view->FDragPhi = c.DragPhi;
+    view->FDragTheta = c.DragTheta;
     view->FDragX = c.DragX;
     view->FDragY = c.DragY;
     ResizeClient(*view, c.Width, c.Height);
