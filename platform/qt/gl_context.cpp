@@ -5,6 +5,8 @@
 #include <QOpenGLContext>
 #include <QVariant>
 
+#include <optional>
+
 #include "../glx_common.h"
 #include "form_window.h"
 #include "qt_backend.h"
@@ -128,12 +130,39 @@ PixelFormat AsTheX11BackendGives(const PixelFormat& request) {
   return GlxOfferedFormat(display, format) ? format : request;
 }
 
+// Elsewhere (EGL) Qt gives up samples first, and altogether, when no
+// configuration meets the request. So the depth and stencil bits it has are
+// found first, then the most samples it has up to those asked, by contexts
+// made for the trial, which report their configuration.
+QSurfaceFormat NearestOffered(QSurfaceFormat format) {
+  const auto trial = [](const QSurfaceFormat& asked) {
+    QOpenGLContext context;
+    context.setFormat(asked);
+    return context.create() ? std::optional<QSurfaceFormat>(context.format()) : std::nullopt;
+  };
+  const int samples = format.samples();
+  format.setSamples(-1);
+  const std::optional<QSurfaceFormat> buffers = trial(format);
+  if (!buffers) return format;
+  if (format.depthBufferSize() > 0) format.setDepthBufferSize(buffers->depthBufferSize());
+  if (format.stencilBufferSize() > 0) format.setStencilBufferSize(buffers->stencilBufferSize());
+  for (int n = samples; n > 1; n /= 2) {
+    format.setSamples(n);
+    const std::optional<QSurfaceFormat> given = trial(format);
+    if (given && given->samples() >= n) return format;
+  }
+  format.setSamples(-1);
+  return format;
+}
+
 }  // namespace
 
 bool QtBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   // The native window takes its visual from the format when it is created.
   QtFormWindow* window = QtFormWindow::Of(&Window);
-  window->setFormat(SurfaceFormatOf(AsTheX11BackendGives(Format)));
+  QSurfaceFormat format = SurfaceFormatOf(AsTheX11BackendGives(Format));
+  if (format.samples() > 1 && !OnXcbGlx()) format = NearestOffered(format);
+  window->setFormat(format);
   window->create();
   new SurfaceChangeWatch(window);  // owned by the window
   return true;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -66,10 +68,13 @@ GlReport ReadGl() {
   return r;
 }
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith("wayland"); }
+
 struct RequestCase {
   const char* Name;
   TContextRequest Request;
-  // What either backend gives on this machine's llvmpipe.
+  // What either backend gives on this machine's llvmpipe under Xvfb, and Qt's
+  // Wayland client too but for the depth bits.
   bool Core;
   int Samples, Depth, Stencil;
 };
@@ -136,7 +141,11 @@ TEST_P(ContextRequests, GiveWhatGlReportsAndAtLeastWhatWasAsked) {
   EXPECT_GE(gl.Major * 10 + gl.Minor, c.Request.MajorVersion * 10 + c.Request.MinorVersion);
   EXPECT_EQ(info.Profile == cpCore, c.Core);
   EXPECT_EQ(gl.Samples, c.Samples);
-  EXPECT_EQ(gl.Depth, c.Depth);
+  // Qt's Wayland client has the 16-bit depth buffer that Xvfb has not.
+  if (OnWayland())
+    EXPECT_GE(gl.Depth, std::min(c.Request.DepthBits, c.Depth));
+  else
+    EXPECT_EQ(gl.Depth, c.Depth);
   EXPECT_EQ(gl.Stencil, c.Stencil);
   EXPECT_EQ(info.Debug, c.Request.Debug);
 
