@@ -118,10 +118,6 @@ protected:
   // The scene, in model coordinates; called once per frame with the camera and
   // model transform on the model-view matrix.
   virtual void DrawScene() = 0;
-  // What the view's rendering context must have; runs in the set-up, before
-  // the pixel format is chosen. A form that set its window's pixel format
-  // itself keeps that format's bits and samples.
-  virtual void ChooseContext(TContextRequest& Request) { (void)Request; }
   // The about box, on F1.
   virtual void ShowAbout();
   // Light model, colour material, blending and fog parameters; calls SetupLights.
@@ -130,6 +126,11 @@ protected:
   // model-view matrix of that moment: the identity on the first run, in the
   // view's set-up, and afterwards what the last frame drawn left.
   virtual void SetupLights() {}
+  // What the view's rendering context must have; runs in the set-up, before
+  // the pixel format is chosen. A form that set its window's pixel format
+  // itself keeps that format's bits and samples. (Declared after the older
+  // hooks, whose places in the virtual table stay as they were.)
+  virtual void ChooseContext(TContextRequest& Request) { (void)Request; }
 
   void Construct() override;
   void WndProc(TMessage& Message) override;
@@ -203,16 +204,17 @@ private:
   void ReadContextInfo();
 
   bool FContextReady = false;
-  TContextRequest FContextRequest;
-  TContextInfo FContextInfo;
-  // A core profile: no fixed-function steps.
-  bool FCoreProfile = false;
   // Where RenderFrame puts the frame before it shows it, for SaveFrame.
   FrameCapture* FFrameCapture = nullptr;
   // Whether the window has been on screen at all, and whether a tick has
   // skipped its frame since the last frame drawn.
   bool FBeenOnScreen = false;
   bool FFrameOwed = false;
+  // What the derived form asked for and what the context gave; in a core
+  // profile the view has no fixed-function steps.
+  TContextRequest FContextRequest;
+  TContextInfo FContextInfo;
+  bool FCoreProfile = false;
 };
 
 // -1, 0 or +1 by the sign of X; 0 for both zeros.
