@@ -51,11 +51,11 @@ QSurfaceFormat WithAttributes(QSurfaceFormat format, const ContextAttributes& a)
   if (major > 0) format.setVersion(major, minor);
   if (a.Core) {
     format.setProfile(QSurfaceFormat::CoreProfile);
-  } else {
+  } else if (major >= 3) {
     // Qt asks for a forward-compatible context from 3.0 on unless told
     // otherwise: the fixed-function calls would be gone.
     format.setOption(QSurfaceFormat::DeprecatedFunctions);
-    if (major > 3 || (major == 3 && minor >= 2)) format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    if (major > 3 || minor >= 2) format.setProfile(QSurfaceFormat::CompatibilityProfile);
   }
   if (a.Debug) format.setOption(QSurfaceFormat::DebugContext);
   return format;
