@@ -144,8 +144,21 @@ struct PixelFormat {
   bool Stereo = false;
   int RedBits = 8, GreenBits = 8, BlueBits = 8, AlphaBits = 0;
   int DepthBits = 16, StencilBits = 0;
+  int Samples = 0;  // multisampling: at least this many samples per pixel, 0 none
   bool operator==(const PixelFormat&) const = default;
 };
+
+// The kind of rendering context asked for. Version 0.0 takes whatever the
+// driver gives (a compatibility context); a version or a core profile asked
+// for is a requirement: a driver that cannot meet it gives no context.
+struct ContextAttributes {
+  int MajorVersion = 0, MinorVersion = 0;
+  bool Core = false;
+  bool Debug = false;  // a debug context; its messages are the caller's to read
+};
+
+// The swap interval of a window whose driver offers no control of it.
+constexpr int kNoSwapControl = -2;
 
 // A rendering context is the HGLRC, as a window is the HWND. Destroying one
 // that is current leaves none current.
@@ -225,8 +238,16 @@ public:
   // so it is created now at the latest); once per window. False when the
   // display has no such format.
   virtual bool SetPixelFormat(FormWindow& Window, const PixelFormat& Format) = 0;
-  // A context for a window whose format is set; null on failure.
-  virtual std::unique_ptr<GlContext> CreateContext(FormWindow& Window) = 0;
+  // A context for a window whose format is set, of the kind asked for; null
+  // on failure.
+  virtual std::unique_ptr<GlContext> CreateContext(FormWindow& Window, const ContextAttributes& Attributes = {}) = 0;
+  // The swap interval in force for the window whose context is current, as
+  // the driver reports it; kNoSwapControl where it offers no control.
+  virtual int SwapInterval(FormWindow& Window) = 0;
+  // 0 off, 1 each frame waits for the vertical blank, -1 adaptive (late
+  // frames do not wait), for the window whose context is current. False,
+  // changing nothing, where the driver offers no such control.
+  virtual bool SetSwapInterval(FormWindow& Window, int Interval) = 0;
   // Makes Context current on Window for the GUI thread; (null, null) leaves
   // none current, whoever's it was. False on failure, which changes nothing.
   virtual bool MakeCurrent(FormWindow* Window, GlContext* Context) = 0;

@@ -1,6 +1,8 @@
 // Device contexts, pixel formats and rendering contexts as the view asks for
 // them: handles checked, requests read, the set-up fault seam applied, the
 // rest left to the backend.
+#include "gl_context.h"
+
 #include <GL/gl.h>
 
 #include "fault_injection.h"
@@ -59,8 +61,15 @@ int ChoosePixelFormat(HDC Dc, const PIXELFORMATDESCRIPTOR* Request) {
 }
 
 BOOL SetPixelFormat(HDC Dc, int Format, const PIXELFORMATDESCRIPTOR* Request) {
+  return SetPixelFormatSampled(Dc, Format, Request, 0);
+}
+
+bool HasPixelFormat(HDC Dc) { return Dc && Dc->FormatSet; }
+
+BOOL SetPixelFormatSampled(HDC Dc, int Format, const PIXELFORMATDESCRIPTOR* Request, int Samples) {
   if (!Dc || !Request || Format != 1 || SetupFaultIs(SetupFault::SetPixelFormat)) return FALSE;
-  const PixelFormat format = FormatFor(*Request);
+  PixelFormat format = FormatFor(*Request);
+  format.Samples = Samples > 0 ? Samples : 0;
   if (Dc->FormatSet) return Dc->Format == format ? TRUE : FALSE;  // set once per window
   if (!TheBackend().SetPixelFormat(*Dc->Window, format)) return FALSE;
   Dc->Format = format;
@@ -68,10 +77,16 @@ BOOL SetPixelFormat(HDC Dc, int Format, const PIXELFORMATDESCRIPTOR* Request) {
   return TRUE;
 }
 
-HGLRC wglCreateContext(HDC Dc) {
+HGLRC wglCreateContext(HDC Dc) { return CreateContextOfKind(Dc, ContextAttributes{}); }
+
+HGLRC CreateContextOfKind(HDC Dc, const ContextAttributes& Attributes) {
   if (!Dc || !Dc->FormatSet || SetupFaultIs(SetupFault::CreateContext)) return nullptr;
-  return TheBackend().CreateContext(*Dc->Window).release();
+  return TheBackend().CreateContext(*Dc->Window, Attributes).release();
 }
+
+int SwapIntervalOf(HDC Dc) { return Dc ? TheBackend().SwapInterval(*Dc->Window) : kNoSwapControl; }
+
+bool SetSwapIntervalOf(HDC Dc, int Interval) { return Dc && TheBackend().SetSwapInterval(*Dc->Window, Interval); }
 
 BOOL wglMakeCurrent(HDC Dc, HGLRC Context) {
   if (!Dc && !Context) return TheBackend().MakeCurrent(nullptr, nullptr) ? TRUE : FALSE;

@@ -10,7 +10,11 @@
 #include <vector>
 
 #include <orvane/platform/dialogs.h>
+
+#include "../platform/gl_context.h"
 #include "../platform/png_file.h"
+#include "camera_matrices.h"
+#include "frame_read.h"
 #include "orvane/version.h"
 
 namespace orvane::view {
@@ -21,13 +25,6 @@ String TextOf(const GLubyte* s) { return s ? reinterpret_cast<const char*>(s) : 
 
 // The free rotation's tick (FreeRotationStep).
 constexpr unsigned kFreeRotationIntervalMs = 10;
-
-// The frustum: the near plane 0.3 away with a half-width of 0.1 (its height
-// by the client area's aspect), the far plane 100 away.
-struct FrustumShape {
-  double HalfWidth, Near, Far;
-};
-constexpr FrustumShape kFrustum{0.1, 0.3, 100.0};
 
 // The room fixed to the camera: walls 3 from the axis, 24.9 deep.
 struct RoomShape {
@@ -96,15 +93,31 @@ void TOrvane::Construct() {
   FTimer->SetOnTimer([this](TObject* Sender) { FreeRotationStep(Sender); });
 
   FDeviceContext = GetDC(GetHandle());
+  ChooseContext(FContextRequest);
   if (!SetupPixelFormat(FDeviceContext)) ReportSetupFailure("Nie udało się ustalić formatu pikseli");
-  FRenderingContext = wglCreateContext(FDeviceContext);
-  if (!FRenderingContext) ReportSetupFailure("Nie udało się pobrać uchwytu kontekstu grafiki");
-  if (wglMakeCurrent(FDeviceContext, FRenderingContext)) {
-    FContextReady = true;
-    gContextLetGo = false;
+  const TContextRequest plain;
+  const bool ofAKind =
+      FContextRequest.MajorVersion > 0 || FContextRequest.Profile != plain.Profile || FContextRequest.Debug;
+  if (ofAKind) {
+    // One failure, one line: a context that the driver cannot give is not
+    // made current either.
+    if (CreateContextOfRequest()) {
+      FContextReady = true;
+      gContextLetGo = false;
+    } else {
+      gContextLetGo = true;  // the probes of what the driver has left none current
+    }
   } else {
-    ReportSetupFailure("Inicjacja grafiki OpenGL nie powiodła się");
+    FRenderingContext = wglCreateContext(FDeviceContext);
+    if (!FRenderingContext) ReportSetupFailure("Nie udało się pobrać uchwytu kontekstu grafiki");
+    if (wglMakeCurrent(FDeviceContext, FRenderingContext)) {
+      FContextReady = true;
+      gContextLetGo = false;
+    } else {
+      ReportSetupFailure("Inicjacja grafiki OpenGL nie powiodła się");
+    }
   }
+  ReadContextInfo();
   ApplyProjection();
   SetCaption("Orvane, OpenGL " + TextOf(glGetString(GL_VERSION)));
 }
@@ -154,17 +167,22 @@ void TOrvane::BindContext() {
 }
 
 bool TOrvane::SetupPixelFormat(HDC DC) {
+  // A form that set its window's format before the set-up keeps it: a
+  // window's format is set once.
+  if (HasPixelFormat(DC)) return true;
+  const auto bits = [](int asked) { return BYTE(std::clamp(asked, 0, 255)); };
   PIXELFORMATDESCRIPTOR request{};
   request.nSize = sizeof request;
   request.nVersion = 1;
   request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
   request.iPixelType = PFD_TYPE_RGBA;
   request.cColorBits = 32;
-  request.cDepthBits = 16;
+  request.cDepthBits = bits(FContextRequest.DepthBits);
+  request.cStencilBits = bits(FContextRequest.StencilBits);
   request.iLayerType = PFD_MAIN_PLANE;
   const int format = ChoosePixelFormat(DC, &request);
   if (format == 0) return false;
-  return SetPixelFormat(DC, format, &request) == TRUE;
+  return SetPixelFormatSampled(DC, format, &request, FContextRequest.Samples) == TRUE;
 }
 
 // ---- properties
@@ -186,15 +204,17 @@ void TOrvane::SetNatezenieSwiatlaOtoczenia(float Value) {
 
 bool TOrvane::GetMgla() {
   MakeContextCurrent();
-  return glIsEnabled(GL_FOG) != 0;
+  return !FCoreProfile && glIsEnabled(GL_FOG) != 0;
 }
 
 void TOrvane::SetMgla(bool Value) {
   MakeContextCurrent();
-  if (Value)
-    glEnable(GL_FOG);
-  else
-    glDisable(GL_FOG);
+  if (!FCoreProfile) {  // no fog there
+    if (Value)
+      glEnable(GL_FOG);
+    else
+      glDisable(GL_FOG);
+  }
   RenderFrame();
 }
 
@@ -205,6 +225,12 @@ void TOrvane::ApplyProjection() {
   const int width = ClientWidth();
   const int height = ClientHeight();
   glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_TEST);
+  if (FCoreProfile) {
+    // The renderer applies ProjectionMatrix itself.
+    SetupLighting();
+    return;
+  }
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   // Height over width; a zero width (a minimised window) is taken like a zero
@@ -213,12 +239,17 @@ void TOrvane::ApplyProjection() {
   glFrustum(-kFrustum.HalfWidth, kFrustum.HalfWidth, -kFrustum.HalfWidth * aspect, kFrustum.HalfWidth * aspect,
             kFrustum.Near, kFrustum.Far);
   glMatrixMode(GL_MODELVIEW);  // not reset: each frame loads its own
-  glEnable(GL_DEPTH_TEST);
   SetupLighting();
 }
 
 void TOrvane::SetupLighting() {
   MakeContextCurrent();
+  if (FCoreProfile) {
+    SetupLights();  // the derived form's, which may set uniforms of its own
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return;
+  }
   const GLfloat ambient[4] = {FNatezenieSwiatlaOtoczenia, FNatezenieSwiatlaOtoczenia, FNatezenieSwiatlaOtoczenia, 1.0f};
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
@@ -242,6 +273,14 @@ void TOrvane::RenderFrame() {
   const GlColour background = GlColourOf(FKolorTla);
   glClearColor(background.r, background.g, background.b, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (FCoreProfile) {
+    // No matrices, room or axes: the scene draws with ViewMatrix.
+    DrawScene();
+    glFlush();
+    if (FFrameCapture) CaptureFrame(*FFrameCapture);
+    SwapBuffers(FDeviceContext);
+    return;
+  }
   glLoadIdentity();
   if (FNieruchomyPokoj) {
     // Before the camera: the room stays in eye coordinates.
@@ -293,7 +332,8 @@ void TOrvane::CaptureFrame(FrameCapture& Capture) {
   glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
   const std::size_t stride = std::size_t(Capture.Width) * 3;
   std::vector<BYTE> bottomFirst(stride * std::size_t(Capture.Height));
-  glReadPixels(0, 0, Capture.Width, Capture.Height, GL_RGB, GL_UNSIGNED_BYTE, bottomFirst.data());
+  ReadBackBuffer(Capture.Width, Capture.Height, FContextInfo.Samples > 0 && FContextInfo.MajorVersion >= 3,
+                 bottomFirst.data());
   glReadBuffer(GLenum(readBuffer));
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);

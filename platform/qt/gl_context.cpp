@@ -5,6 +5,9 @@
 #include <QOpenGLContext>
 #include <QVariant>
 
+#include <optional>
+
+#include "../glx_common.h"
 #include "form_window.h"
 #include "qt_backend.h"
 
@@ -36,6 +39,25 @@ QSurfaceFormat SurfaceFormatOf(const PixelFormat& request) {
   format.setAlphaBufferSize(request.AlphaBits);
   format.setDepthBufferSize(request.DepthBits);
   format.setStencilBufferSize(request.StencilBits);
+  if (request.Samples > 0) format.setSamples(request.Samples);
+  return format;
+}
+
+// The kind of context asked for, on the window's format. Qt knows profiles
+// from 3.2 on.
+QSurfaceFormat WithAttributes(QSurfaceFormat format, const ContextAttributes& a) {
+  int major = a.MajorVersion, minor = a.MinorVersion;
+  if (a.Core && (major < 3 || (major == 3 && minor < 2))) major = 3, minor = 2;
+  if (major > 0) format.setVersion(major, minor);
+  if (a.Core) {
+    format.setProfile(QSurfaceFormat::CoreProfile);
+  } else if (major >= 3) {
+    // Qt asks for a forward-compatible context from 3.0 on unless told
+    // otherwise: the fixed-function calls would be gone.
+    format.setOption(QSurfaceFormat::DeprecatedFunctions);
+    if (major > 3 || minor >= 2) format.setProfile(QSurfaceFormat::CompatibilityProfile);
+  }
+  if (a.Debug) format.setOption(QSurfaceFormat::DebugContext);
   return format;
 }
 
@@ -87,18 +109,68 @@ bool QtBackend::OffersOpenGL() const {
   return integration && integration->hasCapability(QPlatformIntegration::OpenGL);
 }
 
+namespace {
+
+bool OnXcbGlx() {
+  if (QGuiApplication::platformName() != "xcb") return false;
+  const QByteArray integration = qgetenv("QT_XCB_GL_INTEGRATION");
+  if (!integration.isEmpty() && integration != "xcb_glx") return false;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 && x11->display() && GlxOnDisplay(x11->display());
+}
+
+// On GLX, Qt's own choice among the configurations gives up samples it cannot
+// have altogether, where the X11 backend takes the nearest: the bits of the
+// X11 backend's choice are asked for instead, so that either backend gives
+// the same. The view's own format is asked as it is.
+PixelFormat AsTheX11BackendGives(const PixelFormat& request) {
+  PixelFormat format = request;
+  if (request == PixelFormat{} || !OnXcbGlx()) return format;
+  void* display = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->display();
+  return GlxOfferedFormat(display, format) ? format : request;
+}
+
+// Elsewhere (EGL) Qt gives up samples first, and altogether, when no
+// configuration meets the request. So the depth and stencil bits it has are
+// found first, then the most samples it has up to those asked, by contexts
+// made for the trial, which report their configuration.
+QSurfaceFormat NearestOffered(QSurfaceFormat format) {
+  const auto trial = [](const QSurfaceFormat& asked) {
+    QOpenGLContext context;
+    context.setFormat(asked);
+    return context.create() ? std::optional<QSurfaceFormat>(context.format()) : std::nullopt;
+  };
+  const int samples = format.samples();
+  format.setSamples(-1);
+  const std::optional<QSurfaceFormat> buffers = trial(format);
+  if (!buffers) return format;
+  if (format.depthBufferSize() > 0) format.setDepthBufferSize(buffers->depthBufferSize());
+  if (format.stencilBufferSize() > 0) format.setStencilBufferSize(buffers->stencilBufferSize());
+  for (int n = samples; n > 1; n /= 2) {
+    format.setSamples(n);
+    const std::optional<QSurfaceFormat> given = trial(format);
+    if (given && given->samples() >= n) return format;
+  }
+  format.setSamples(-1);
+  return format;
+}
+
+}  // namespace
+
 bool QtBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   // The native window takes its visual from the format when it is created.
   QtFormWindow* window = QtFormWindow::Of(&Window);
-  window->setFormat(SurfaceFormatOf(Format));
+  QSurfaceFormat format = SurfaceFormatOf(AsTheX11BackendGives(Format));
+  if (format.samples() > 1 && !OnXcbGlx()) format = NearestOffered(format);
+  window->setFormat(format);
   window->create();
   new SurfaceChangeWatch(window);  // owned by the window
   return true;
 }
 
-std::unique_ptr<GlContext> QtBackend::CreateContext(FormWindow& Window) {
+std::unique_ptr<GlContext> QtBackend::CreateContext(FormWindow& Window, const ContextAttributes& Attributes) {
   auto context = std::make_unique<QtGlContext>();
-  context->Context.setFormat(QtFormWindow::Of(&Window)->requestedFormat());
+  context->Context.setFormat(WithAttributes(QtFormWindow::Of(&Window)->requestedFormat(), Attributes));
   if (!context->Context.create()) return nullptr;
   context->Context.setProperty(kContextHandle, QVariant::fromValue(static_cast<void*>(context.get())));
   return context;
@@ -117,6 +189,36 @@ GlContext* QtBackend::CurrentContext() const {
   const QOpenGLContext* current = QOpenGLContext::currentContext();
   if (!current) return nullptr;
   return static_cast<QtGlContext*>(current->property(kContextHandle).value<void*>());
+}
+
+// Qt offers no change of the interval once a window exists. Its GLX
+// integration sets the window's interval once, at the first make-current:
+// after that the GLX calls change it for good. Its EGL integrations set the
+// interval anew at each swap: there it stays Qt's.
+namespace {
+
+bool OnGlx(QWindow* window) {
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  return current && current->surface() == window && current->nativeInterface<QNativeInterface::QGLXContext>();
+}
+
+void* X11Display() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->display() : nullptr;
+}
+
+}  // namespace
+
+int QtBackend::SwapInterval(FormWindow& Window) {
+  QtFormWindow* window = QtFormWindow::Of(&Window);
+  if (!OnGlx(window) || !X11Display()) return kNoSwapControl;
+  return GlxSwapInterval(X11Display(), (unsigned long)window->winId());
+}
+
+bool QtBackend::SetSwapInterval(FormWindow& Window, int Interval) {
+  QtFormWindow* window = QtFormWindow::Of(&Window);
+  if (!OnGlx(window) || !X11Display()) return false;
+  return SetGlxSwapInterval(X11Display(), (unsigned long)window->winId(), Interval);
 }
 
 bool QtBackend::SwapBuffers(FormWindow& Window) {

@@ -48,7 +48,9 @@ public:
 
   bool OffersOpenGL() const override;
   bool SetPixelFormat(FormWindow& Window, const PixelFormat& Format) override;
-  std::unique_ptr<GlContext> CreateContext(FormWindow& Window) override;
+  std::unique_ptr<GlContext> CreateContext(FormWindow& Window, const ContextAttributes& Attributes) override;
+  int SwapInterval(FormWindow& Window) override;
+  bool SetSwapInterval(FormWindow& Window, int Interval) override;
   bool MakeCurrent(FormWindow* Window, GlContext* Context) override;
   GlContext* CurrentContext() const override;
   bool SwapBuffers(FormWindow& Window) override;

@@ -1,6 +1,9 @@
 // Pixel formats, contexts and buffer swaps on GLX.
 #include <X11/Xlib.h>
 
+#include <vector>
+
+#include "../glx_common.h"
 #include "display_backend.h"
 #include "form_window.h"
 #include "glx_context.h"
@@ -9,61 +12,32 @@ namespace orvane::platform::x11 {
 
 namespace {
 
-// The configuration for the request: the colour, alpha and stencil bits as
-// asked, at least the depth bits asked, nothing else (no accumulation, aux or
-// multisample buffers; an alpha channel would make the window translucent
-// under a compositor). glXChooseFBConfig applies minimums only and orders
-// its candidates best first, so they are filtered for the exact sizes here;
-// without an exact one its best is taken.
-GLXFBConfig ConfigFor(Display* dpy, int screen, const PixelFormat& f) {
-  const int want[] = {GLX_X_RENDERABLE,
-                      True,
-                      GLX_DRAWABLE_TYPE,
-                      GLX_WINDOW_BIT,
-                      GLX_RENDER_TYPE,
-                      GLX_RGBA_BIT,
-                      GLX_X_VISUAL_TYPE,
-                      GLX_TRUE_COLOR,
-                      GLX_DOUBLEBUFFER,
-                      f.DoubleBuffer,
-                      GLX_STEREO,
-                      f.Stereo,
-                      GLX_RED_SIZE,
-                      f.RedBits,
-                      GLX_GREEN_SIZE,
-                      f.GreenBits,
-                      GLX_BLUE_SIZE,
-                      f.BlueBits,
-                      GLX_ALPHA_SIZE,
-                      f.AlphaBits,
-                      GLX_DEPTH_SIZE,
-                      f.DepthBits,
-                      GLX_STENCIL_SIZE,
-                      f.StencilBits,
-                      None};
-  int count = 0;
-  GLXFBConfig* configs = glXChooseFBConfig(dpy, screen, want, &count);
-  if (!configs || count == 0) {
-    if (configs) XFree(configs);
+using CreateContextAttribs = GLXContext (*)(Display*, GLXFBConfig, GLXContext, Bool, const int*);
+
+// A context of the version, profile and flags asked for, through
+// GLX_ARB_create_context. A core profile needs a version: 3.2, the first with
+// profiles, gets the highest the driver has.
+GLXContext CreateContextOfKind(Display* dpy, GLXFBConfig config, const ContextAttributes& a) {
+  if (!GlxHasExtension(dpy, "GLX_ARB_create_context")) return nullptr;
+  const auto create = reinterpret_cast<CreateContextAttribs>(
+      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+  if (!create) return nullptr;
+  int major = a.MajorVersion, minor = a.MinorVersion;
+  if (a.Core && (major < 3 || (major == 3 && minor < 2))) major = 3, minor = 2;
+  std::vector<int> attributes;
+  if (major > 0)
+    attributes.insert(attributes.end(), {GLX_CONTEXT_MAJOR_VERSION_ARB, major, GLX_CONTEXT_MINOR_VERSION_ARB, minor});
+  if (GlxHasExtension(dpy, "GLX_ARB_create_context_profile"))
+    attributes.insert(attributes.end(),
+                      {GLX_CONTEXT_PROFILE_MASK_ARB,
+                       a.Core ? GLX_CONTEXT_CORE_PROFILE_BIT_ARB : GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB});
+  else if (a.Core)
     return nullptr;
-  }
-  const auto get = [dpy](GLXFBConfig c, int attribute) {
-    int value = 0;
-    glXGetFBConfigAttrib(dpy, c, attribute, &value);
-    return value;
-  };
-  GLXFBConfig chosen = nullptr;
-  for (int i = 0; i < count && !chosen; ++i) {
-    const GLXFBConfig c = configs[i];
-    if (get(c, GLX_RED_SIZE) == f.RedBits && get(c, GLX_GREEN_SIZE) == f.GreenBits &&
-        get(c, GLX_BLUE_SIZE) == f.BlueBits && get(c, GLX_ALPHA_SIZE) == f.AlphaBits &&
-        get(c, GLX_STENCIL_SIZE) == f.StencilBits && get(c, GLX_AUX_BUFFERS) == 0 && get(c, GLX_ACCUM_RED_SIZE) == 0 &&
-        get(c, GLX_SAMPLE_BUFFERS) == 0)
-      chosen = c;
-  }
-  if (!chosen) chosen = configs[0];
-  XFree(configs);
-  return chosen;
+  if (a.Debug) attributes.insert(attributes.end(), {GLX_CONTEXT_FLAGS_ARB, GLX_CONTEXT_DEBUG_BIT_ARB});
+  attributes.push_back(None);
+  // A request the driver cannot meet is an X error (ignored by the
+  // connection's handler) and no context.
+  return create(dpy, config, nullptr, True, attributes.data());
 }
 
 }  // namespace
@@ -81,7 +55,7 @@ bool DisplayBackend::OffersOpenGL() const {
 bool DisplayBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   auto& window = static_cast<X11FormWindow&>(Window);
   if (window.Config() || window.Gone() || !OffersOpenGL()) return false;  // once per window
-  const GLXFBConfig config = ConfigFor(X.Dpy, X.Screen, Format);
+  const GLXFBConfig config = GlxConfigFor(X.Dpy, X.Screen, Format);
   if (!config) return false;
   XVisualInfo* visual = glXGetVisualFromFBConfig(X.Dpy, config);
   if (!visual) return false;
@@ -92,10 +66,12 @@ bool DisplayBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Forma
   return true;
 }
 
-std::unique_ptr<GlContext> DisplayBackend::CreateContext(FormWindow& Window) {
+std::unique_ptr<GlContext> DisplayBackend::CreateContext(FormWindow& Window, const ContextAttributes& Attributes) {
   const auto& window = static_cast<const X11FormWindow&>(Window);
   if (!window.Config()) return nullptr;
-  const GLXContext context = glXCreateNewContext(X.Dpy, window.Config(), GLX_RGBA_TYPE, nullptr, True);
+  const bool plain = Attributes.MajorVersion == 0 && !Attributes.Core && !Attributes.Debug;
+  const GLXContext context = plain ? glXCreateNewContext(X.Dpy, window.Config(), GLX_RGBA_TYPE, nullptr, True)
+                                   : CreateContextOfKind(X.Dpy, window.Config(), Attributes);
   if (!context) return nullptr;
   return std::make_unique<GlxContext>(*this, context);
 }
@@ -118,6 +94,14 @@ bool DisplayBackend::MakeCurrent(FormWindow* Window, GlContext* Context) {
 }
 
 GlContext* DisplayBackend::CurrentContext() const { return FCurrentContext; }
+
+bool DisplayBackend::SetSwapInterval(FormWindow& Window, int Interval) {
+  return &Window == FCurrentWindow && SetGlxSwapInterval(X.Dpy, FCurrentWindow->Id(), Interval);
+}
+
+int DisplayBackend::SwapInterval(FormWindow& Window) {
+  return &Window == FCurrentWindow ? GlxSwapInterval(X.Dpy, FCurrentWindow->Id()) : kNoSwapControl;
+}
 
 bool DisplayBackend::SwapBuffers(FormWindow& Window) {
   if (&Window != FCurrentWindow) return false;

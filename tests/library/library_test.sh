@@ -38,6 +38,7 @@ mkdir "$work/readme"
 readme_example "### Animate and redraw" "$work/readme/animate.cpp"
 readme_example "### A program with its own main()" "$work/readme/own_main.cpp"
 readme_example "### The program's arguments" "$work/readme/arguments.cpp"
+readme_example "### The context a view asks for" "$work/readme/context.cpp"
 
 # The in-process tests need the Qt backend (consumer/qt_loop.h): not built
 # against an Orvane without it.

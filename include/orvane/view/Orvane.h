@@ -5,6 +5,8 @@
 // lights, SetupLights).
 #pragma once
 
+#include <array>
+
 #include "../platform/export.h"
 #include "../platform/forms.h"
 #include "../platform/timer.h"
@@ -15,6 +17,38 @@ namespace orvane::view {
 // The layer's names, for the view's own declarations; code outside this
 // namespace brings them in itself.
 using namespace orvane::platform;
+
+enum TContextProfile { cpCompatibility, cpCore };
+
+// What a view asks of its rendering context, in ChooseContext. The defaults
+// are the view's own: a compatibility context of any version, 16 depth bits.
+// Version and profile are requirements; the bits and samples are at least
+// those asked where the display has them, else the nearest it has.
+struct TContextRequest {
+  int MajorVersion = 0;  // 0.0: whatever the driver gives
+  int MinorVersion = 0;
+  TContextProfile Profile = cpCompatibility;
+  int Samples = 0;  // multisampling, samples per pixel; 0 none
+  int DepthBits = 16;
+  int StencilBits = 0;
+  bool Debug = false;  // a debug context, its messages on stderr, one line each
+};
+
+// The context the view got, as the context reports it.
+struct TContextInfo {
+  int MajorVersion = 0;
+  int MinorVersion = 0;
+  TContextProfile Profile = cpCompatibility;
+  int Samples = 0;
+  int DepthBits = 0;
+  int StencilBits = 0;
+  bool Debug = false;
+  String Renderer;  // GL_RENDERER
+  // Whether the driver lets SetSwapInterval change the interval; without it
+  // SwapInterval is 0.
+  bool SwapControl = false;
+  int SwapInterval = 0;  // 0 off, 1 on, -1 adaptive
+};
 
 class ORVANE_API TOrvane : public TForm {
 public:
@@ -62,6 +96,20 @@ public:
   // current. Without it frames draw nothing.
   bool HasRenderingContext() const { return FContextReady; }
 
+  // The context the set-up gave (all zero without one) and the swap interval
+  // in force.
+  TContextInfo ContextInfo() const { return FContextInfo; }
+  // 0 off, 1 each frame waits for the vertical blank, -1 adaptive (a late
+  // frame does not wait). False, changing nothing, without a context or
+  // where the driver offers no such control.
+  bool SetSwapInterval(int Interval);
+
+  // The camera as matrices, column-major, for a renderer of its own (a core
+  // profile has no fixed-function matrices): the projection the view applies
+  // for the client area, and the model-view matrix that DrawScene gets.
+  std::array<float, 16> ProjectionMatrix() const;
+  std::array<float, 16> ViewMatrix() const;
+
 protected:
   // ---- What a derived form may use: the hooks, the view's steps, and, among
   // the state below, the camera (FR, FPhi, FTheta, FX, FY) and the ShowStatus
@@ -78,6 +126,11 @@ protected:
   // model-view matrix of that moment: the identity on the first run, in the
   // view's set-up, and afterwards what the last frame drawn left.
   virtual void SetupLights() {}
+  // What the view's rendering context must have; runs in the set-up, before
+  // the pixel format is chosen. A form that set its window's pixel format
+  // itself keeps that format's bits and samples. (Declared after the older
+  // hooks, whose places in the virtual table stay as they were.)
+  virtual void ChooseContext(TContextRequest& Request) { (void)Request; }
 
   void Construct() override;
   void WndProc(TMessage& Message) override;
@@ -147,6 +200,9 @@ private:
   struct FrameCapture;
   void CaptureFrame(FrameCapture& Capture);
 
+  bool CreateContextOfRequest();
+  void ReadContextInfo();
+
   bool FContextReady = false;
   // Where RenderFrame puts the frame before it shows it, for SaveFrame.
   FrameCapture* FFrameCapture = nullptr;
@@ -154,6 +210,11 @@ private:
   // skipped its frame since the last frame drawn.
   bool FBeenOnScreen = false;
   bool FFrameOwed = false;
+  // What the derived form asked for and what the context gave; in a core
+  // profile the view has no fixed-function steps.
+  TContextRequest FContextRequest;
+  TContextInfo FContextInfo;
+  bool FCoreProfile = false;
   // The state of later 1.x releases, which must not change the object's size
   // or the offsets above: a derived form is built against them. Null until a
   // release gives it members.
@@ -167,3 +228,8 @@ ORVANE_API int Sign(double X);
 }  // namespace orvane::view
 
 using orvane::view::TOrvane;
+using orvane::view::TContextRequest;
+using orvane::view::TContextInfo;
+using orvane::view::TContextProfile;
+using orvane::view::cpCompatibility;
+using orvane::view::cpCore;
