@@ -20,8 +20,9 @@
 #               another client marks iconic and unmaps counts as answered; Esc
 #               ends it with 0
 #   x-dies      the X server is killed (idle, during a free rotation, with the
-#               about box open): the process ends within 1 s with the display
-#               line, exit 1
+#               about box open): the process ends within 3 s with the display
+#               line, exit 1 (tens of ms on a quiet machine; a machine loaded
+#               three times over its cores has taken just over 1 s)
 #   off-screen  the window coasts, then the window manager minimises it or another
 #               client unmaps it: no frame and under 5 % of a core for 1 s, a frame
 #               within 1 s of its return, and the coast goes on
@@ -31,7 +32,7 @@
 #               of types that are nobody's: nothing on stderr, an expose right
 #               after them answered within 1 s, Esc ends it with 0
 #   window-destroyed  another client destroys the main window (idle, coasting):
-#               one line, exit 1 within 1 s, no frame drawn after the destroy
+#               one line, exit 1 within 3 s, no frame drawn after the destroy
 #               beyond the one in flight
 #   box-lost    another client destroys or unmaps the about box: it counts as
 #               answered and the main window takes keys again; an iconified box
@@ -299,9 +300,9 @@ x-dies)
     esac
     kill -9 "$xpid"
     wait "$xpid" 2>/dev/null
-    wait_exit "$pid" 1000
+    wait_exit "$pid" 3000
     if [ "$rc" = timeout ]; then
-      fail "$moment: still running 1 s after the X server died"
+      fail "$moment: still running 3 s after the X server died"
     else
       [ "$rc" = 1 ] || fail "$moment: exit code $rc, not 1"
       display_line "$work/err" || fail "$moment: not the display line alone: $(cat "$work/err")"
@@ -368,9 +369,9 @@ window-destroyed)
     fi
     xdotool windowclose "$win"  # XDestroyWindow, from a client of its own
     at_destroy=$(swaps)
-    wait_exit "$pid" 1000
+    wait_exit "$pid" 3000
     if [ "$rc" = timeout ]; then
-      fail "$moment: still running 1 s after its window was destroyed"
+      fail "$moment: still running 3 s after its window was destroyed"
     else
       [ "$rc" = 1 ] || fail "$moment: exit code $rc, not 1"
       [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "window" "$work/err" ||
