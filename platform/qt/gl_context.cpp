@@ -90,6 +90,8 @@ bool QtBackend::OffersOpenGL() const {
 bool QtBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   // The native window takes its visual from the format when it is created.
   QtFormWindow* window = QtFormWindow::Of(&Window);
+  // None without OpenGL; once per window, before its native window exists.
+  if (!OffersOpenGL() || window->handle()) return false;
   window->setFormat(SurfaceFormatOf(Format));
   window->create();
   new SurfaceChangeWatch(window);  // owned by the window

@@ -11,19 +11,27 @@ namespace orvane::platform {
 
 namespace {
 
+// Esc's button: Cancel, else No, else the one button (Qt finds the same at
+// the show, but tells nobody).
+QAbstractButton* EscapeOf(QMessageBox& box) {
+  for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+    if (QAbstractButton* button = box.button(b)) return button;
+  return nullptr;
+}
+
 int RunBox(QMessageBox& box, FormWindow* owner) {
   box.winId();  // gives the box its window, for the owner to hold and the watch to see
   if (owner) box.windowHandle()->setTransientParent(QtFormWindow::Of(owner));
+  QAbstractButton* escape = EscapeOf(box);
+  box.setEscapeButton(escape);
   // A box that another program destroys or unmaps can never be answered, and
   // the windows behind it would stay blocked: take it as closed with Esc, which
   // for a box with one button is that button.
-  const orvane::platform::WindowLossWatch watch(*box.windowHandle(), [&box] {
-    if (QAbstractButton* escape = box.escapeButton())
-      escape->click();
-    else
-      box.done(QMessageBox::Ok);
-  });
-  return box.exec();
+  const orvane::platform::WindowLossWatch watch(*box.windowHandle(), [escape] { escape->click(); });
+  box.exec();
+  // Ended without an answer (Quit ends every loop): as Esc, too.
+  QAbstractButton* answer = box.clickedButton() ? box.clickedButton() : escape;
+  return box.standardButton(answer);
 }
 
 QMessageBox::Icon IconOf(UINT type) {
