@@ -57,7 +57,6 @@ enum class MouseButton : unsigned { Left = 1, Right = 2, Middle = 4, Back = 8, F
 struct HeldInput {
   HeldModifiers Keys;
   unsigned Buttons = 0;  // MouseButton bits; for a press or release, before or after it alike
-  bool Has(MouseButton Button) const { return Buttons & unsigned(Button); }
 };
 
 // What happens to a form's window, reported by the backend in typed calls

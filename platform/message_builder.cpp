@@ -8,7 +8,7 @@ namespace orvane::platform {
 namespace {
 
 // Qt's double-click rules: the second press of the same button within this
-// time, without the pointer moving farther than the distance in between.
+// time, without the pointer moving farther than the distance from the first.
 constexpr std::uint32_t kDoubleClickMs = 400;
 constexpr int kDoubleClickDistance = 5;
 
@@ -46,11 +46,13 @@ UINT DownMessage(MouseButton Button) {
 
 const HeldModifiers& HeldKeys() { return gHeldKeys; }
 
+bool MessageBuilder::NearClick(POINT At) const {
+  return std::abs(At.x - FClickAt.x) <= kDoubleClickDistance && std::abs(At.y - FClickAt.y) <= kDoubleClickDistance;
+}
+
 void MessageBuilder::PointerMoved(POINT At, const HeldInput& Held) {
   gHeldKeys = Held.Keys;
-  if (FClickButton &&
-      (std::abs(At.x - FClickAt.x) > kDoubleClickDistance || std::abs(At.y - FClickAt.y) > kDoubleClickDistance))
-    FClickButton = 0;
+  if (FClickButton && !NearClick(At)) FClickButton = 0;
   Deliver(WM_MOUSEMOVE, MouseFlags(Held.Buttons, Held.Keys), Position(At));
 }
 
@@ -58,7 +60,8 @@ void MessageBuilder::ButtonPressed(MouseButton Button, POINT At, std::uint32_t T
   gHeldKeys = Held.Keys;
   const UINT down = DownMessage(Button);
   UINT msg = down;
-  if (FClickButton == unsigned(Button) && TimeMs - FClickTime < kDoubleClickMs) {
+  // Where no move came in between, the press itself must be near the first.
+  if (FClickButton == unsigned(Button) && TimeMs - FClickTime < kDoubleClickMs && NearClick(At)) {
     msg = down + 2;  // the double click stands for the second press
     FClickButton = 0;
   } else {

@@ -31,6 +31,7 @@ protected:
 
 private:
   void Key(const PhysicalKey& Key, bool Press, bool Repeat, const HeldModifiers& Keys);
+  bool NearClick(POINT At) const;
 
   // Double clicks, as Qt's rules have them: the press they may pair with.
   unsigned FClickButton = 0;  // a MouseButton; 0 for none

@@ -160,6 +160,8 @@ QSurfaceFormat NearestOffered(QSurfaceFormat format) {
 bool QtBackend::SetPixelFormat(FormWindow& Window, const PixelFormat& Format) {
   // The native window takes its visual from the format when it is created.
   QtFormWindow* window = QtFormWindow::Of(&Window);
+  // None without OpenGL; once per window, before its native window exists.
+  if (!OffersOpenGL() || window->handle()) return false;
   QSurfaceFormat format = SurfaceFormatOf(AsTheX11BackendGives(Format));
   if (format.samples() > 1 && !OnXcbGlx()) format = NearestOffered(format);
   window->setFormat(format);

@@ -2,10 +2,13 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -60,19 +63,27 @@ void HoldKeysForOwner(QWindow& owner) {
   poll->start(20ms);
 }
 
+// Esc's button: Cancel, else No, else the one button (Qt finds the same at
+// the show, but tells nobody).
+QAbstractButton* EscapeOf(QMessageBox& box) {
+  for (QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Ok})
+    if (QAbstractButton* button = box.button(b)) return button;
+  return nullptr;
+}
+
 int RunBox(QMessageBox& box, FormWindow* owner) {
   box.winId();  // gives the box its window, for the owner to hold and the watch to see
   if (owner) box.windowHandle()->setTransientParent(QtFormWindow::Of(owner));
+  QAbstractButton* escape = EscapeOf(box);
+  box.setEscapeButton(escape);
   // A box that another program destroys or unmaps can never be answered, and
   // the windows behind it would stay blocked: take it as closed with Esc, which
   // for a box with one button is that button.
-  const orvane::platform::WindowLossWatch watch(*box.windowHandle(), [&box] {
-    if (QAbstractButton* escape = box.escapeButton())
-      escape->click();
-    else
-      box.done(QMessageBox::Ok);
-  });
-  return box.exec();
+  const orvane::platform::WindowLossWatch watch(*box.windowHandle(), [escape] { escape->click(); });
+  box.exec();
+  // Ended without an answer (Quit ends every loop): as Esc, too.
+  QAbstractButton* answer = box.clickedButton() ? box.clickedButton() : escape;
+  return box.standardButton(answer);
 }
 
 QMessageBox::Icon IconOf(UINT type) {
@@ -103,10 +114,29 @@ int ResultOf(int button) {
   }
 }
 
+// A text taller than the screen is cut, as the X11 box cuts it, so that the
+// box and its buttons stay on the screen; the last line left says so.
+QString FittedText(const std::string& Text, const QMessageBox& Box) {
+  const QString text = QString::fromStdString(Text);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return text;
+  // The title bar, the box's margins and its row of buttons.
+  constexpr int kAllowance = 160;
+  const int lineHeight = std::max(1, QFontMetrics(Box.font()).lineSpacing());
+  const qsizetype fits = std::max(2, (screen->availableGeometry().height() - kAllowance) / lineHeight);
+  QStringList lines = text.split(u'\n');
+  if (lines.size() <= fits) return text;
+  const qsizetype cut = lines.size() - fits + 1;
+  lines.resize(fits - 1);
+  lines.append(QStringLiteral("... (%1 more lines not shown)").arg(cut));
+  return lines.join(u'\n');
+}
+
 }  // namespace
 
 int QtBackend::MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) {
-  QMessageBox box(IconOf(Type), QString::fromStdString(Caption), QString::fromStdString(Text), ButtonsOf(Type));
+  QMessageBox box(IconOf(Type), QString::fromStdString(Caption), {}, ButtonsOf(Type));
+  box.setText(FittedText(Text, box));
   const int result = ResultOf(RunBox(box, Owner));
   if (Owner) HoldKeysForOwner(*QtFormWindow::Of(Owner));
   return result;

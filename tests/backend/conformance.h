@@ -36,8 +36,10 @@ struct Message {
 class Recorder : public MessageBuilder {
 public:
   void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+  void TextTyped(const std::string& Utf8) override { Texts.push_back(Utf8); }
   WindowPlacement Placement() const override { return At; }
-  WindowPlacement At;  // the form's bounds as the backend asks for them
+  std::vector<std::string> Texts;  // what the key presses typed
+  WindowPlacement At;              // the form's bounds as the backend asks for them
   // Called after each message is recorded.
   std::function<void(const Message&)> OnMessage;
   FormWindow* Window = nullptr;  // for the sizes and state; set by TestWindow

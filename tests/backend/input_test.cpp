@@ -153,6 +153,31 @@ TEST_F(Input, KeysOnUsGermanFrenchAndPolishLayoutsWithAltGrAndTheKeypad) {
   }
 }
 
+// The text a press types, after its key-down: by the layout and the keys
+// held, none for a key that types nothing, none for a release. (Latin-1 alone:
+// the X11 backend has no table yet for the older keysyms of other scripts,
+// such as Polish ą.)
+TEST_F(Input, APressTypesItsTextByTheLayout) {
+  constexpr int shift = 50, ctrl = 37;
+  const struct {
+    const char* layout;
+    std::vector<int> held;
+    int code;
+    const char* text;
+  } cases[] = {
+      {"us", {}, 38, "a"},    {"us", {shift}, 10, "!"}, {"us", {}, 36, ""},     {"us", {}, 67, ""},
+      {"us", {ctrl}, 38, ""}, {"de", {}, 20, "ß"},      {"de", {108}, 24, "@"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.code));
+    SetLayout(c.layout);
+    t->Events.Texts.clear();
+    Chord(c.held, c.code);
+    const std::vector<std::string> expected = *c.text ? std::vector<std::string>{c.text} : std::vector<std::string>{};
+    EXPECT_EQ(t->Events.Texts, expected);
+  }
+}
+
 TEST_F(Input, ModifierKeysHoldThemselvesOnTheirPressAndAltItsOwnRelease) {
   struct Case {
     const char* name;

@@ -684,7 +684,9 @@ bool WmPing(unsigned long window, int ms) {
   Display* d = Connection();
   if (!d) return false;
   const Window root = DefaultRootWindow(d);
-  XSelectInput(d, root, SubstructureNotifyMask);
+  // A window manager holds the redirect, and hears a reply sent with either
+  // notify mask beside it (Qt's xcb plugin sends it with StructureNotify).
+  XSelectInput(d, root, SubstructureNotifyMask | StructureNotifyMask);
   const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), ping = XInternAtom(d, "_NET_WM_PING", False);
   const long stamp = 4242;
   XEvent e{};
