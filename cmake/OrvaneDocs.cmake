@@ -26,8 +26,7 @@ foreach(backend IN LISTS ORVANE_MODULE_BACKENDS)
 endforeach()
 list(APPEND orvane_doc_components Development Demo)
 
-set(ORVANE_MAINTAINER_DEFAULT "Orvane maintainers <maintainers@orvane.invalid>")
-set(ORVANE_PACKAGE_MAINTAINER "${ORVANE_MAINTAINER_DEFAULT}" CACHE STRING
+set(ORVANE_PACKAGE_MAINTAINER "Orvane maintainers <maintainers@orvane.invalid>" CACHE STRING
   "The Maintainer field of the Debian packages: Name <address>")
 set(ORVANE_PACKAGE_RELEASE 1 CACHE STRING "The Debian revision of the packages (VERSION-REVISION)")
 set(ORVANE_DEBIAN_VERSION ${PROJECT_VERSION}-${ORVANE_PACKAGE_RELEASE})
@@ -48,24 +47,21 @@ add_custom_target(orvane_docs ALL DEPENDS ${compressed})
 foreach(component IN LISTS orvane_doc_components)
   set(ORVANE_DEB_PACKAGE ${ORVANE_DEB_NAME_${component}})
   configure_file(${PROJECT_SOURCE_DIR}/packaging/lintian-overrides.in ${docs}/lintian/${ORVANE_DEB_PACKAGE} @ONLY)
-  set(plain_files "")
-  if(component STREQUAL "Runtime")
-    set(plain_files "\"${PROJECT_SOURCE_DIR}/LICENSE\" \"${PROJECT_SOURCE_DIR}/CHANGELOG.md\"")
-  endif()
+  # The plain install's documents go with Runtime alone.
   set(plain_files_wanted FALSE)
-  if(plain_files)
+  if(component STREQUAL "Runtime")
     set(plain_files_wanted TRUE)
   endif()
   install(CODE "
     if(\"\$ENV{ORVANE_PACKAGING}\")
       file(INSTALL \"${PROJECT_SOURCE_DIR}/packaging/copyright\" \"${docs}/changelog.Debian.gz\"
-        \"${docs}/changelog.gz\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/${ORVANE_DEB_NAME_${component}}\"
+        \"${docs}/changelog.gz\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/doc/${ORVANE_DEB_PACKAGE}\"
         FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-      file(INSTALL \"${docs}/lintian/${ORVANE_DEB_PACKAGE}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/lintian/overrides\"
-        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+      file(INSTALL \"${docs}/lintian/${ORVANE_DEB_PACKAGE}\"
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/lintian/overrides\" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     elseif(${plain_files_wanted})
-      file(INSTALL ${plain_files} DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\"
-        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+      file(INSTALL \"${PROJECT_SOURCE_DIR}/LICENSE\" \"${PROJECT_SOURCE_DIR}/CHANGELOG.md\"
+        DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     endif()
   " COMPONENT ${component})
 endforeach()

@@ -137,7 +137,9 @@ void MessageBoxWindow::Create() {
   const auto* caption = reinterpret_cast<const unsigned char*>(FCaption.data());
   XChangeProperty(dpy, FId, x.A.NetWmName, x.A.Utf8String, 8, PropModeReplace, caption, int(FCaption.size()));
   XChangeProperty(dpy, FId, XA_WM_NAME, x.A.Utf8String, 8, PropModeReplace, caption, int(FCaption.size()));
-  if (FOwner && FOwner->Id()) XSetTransientForHint(dpy, FId, FOwner->Id());
+  FOwnerId = FOwner ? FOwner->Id() : 0;
+  FOwner = nullptr;
+  if (FOwnerId) XSetTransientForHint(dpy, FId, FOwnerId);
   XChangeProperty(dpy, FId, x.A.NetWmWindowType, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&x.A.NetWmWindowTypeDialog), 1);
   XChangeProperty(dpy, FId, x.A.NetWmState, XA_ATOM, 32, PropModeReplace,
@@ -180,7 +182,7 @@ void MessageBoxWindow::Focus() {
   message.xclient.format = 32;
   message.xclient.data.l[0] = 1;  // from an application
   message.xclient.data.l[1] = CurrentTime;
-  message.xclient.data.l[2] = FOwner && FOwner->Id() ? long(FOwner->Id()) : 0;
+  message.xclient.data.l[2] = long(FOwnerId);
   XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
 }
 

@@ -64,7 +64,11 @@ private:
   void CheckUnmapped();
 
   DisplayBackend& FBackend;
+  // Read while the box is made, when the owner is there for certain; later
+  // only its X id, which outlives it harmlessly (a form may be destroyed
+  // while its box is up).
   X11FormWindow* FOwner;
+  Window FOwnerId = 0;
   std::vector<std::string> FLines;
   std::string FCaption;
   UINT FType;

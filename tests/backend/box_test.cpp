@@ -236,6 +236,31 @@ TEST(Box, AnotherClientDestroyingOrUnmappingItAnswersWithEscapeButAnIconifiedBox
   EXPECT_EQ(result, IDYES);
 }
 
+// A form destroyed while its box is up (by a timer behind the box): the box
+// stays until it is answered, and showing it again after an iconify asks
+// nothing of the owner that is gone.
+TEST(Box, OutlivesItsOwnerUntilAnswered) {
+  auto owner = MakeWindow({{200, 150, 600, 400, ""}});
+  std::unique_ptr<LoopTimer> destroy = B().CreateTimer([&] {
+    destroy->Stop();
+    owner.reset();
+  });
+  destroy->Start(200);
+  bool stayed = false;
+  const int result =
+      Answer(owner->Window.get(), "Bez właściciela", "Bez właściciela", MB_YESNO, [&](unsigned long box) {
+        std::this_thread::sleep_for(400ms);
+        stayed = xclient::Viewable(box);
+        xclient::WmIconify(box);
+        std::this_thread::sleep_for(300ms);
+        xclient::WmActivate(box);
+        if (AwaitBox("Bez właściciela")) xclient::Tap("Return");
+      });
+  EXPECT_FALSE(owner) << "the owner was not destroyed while the box was up";
+  EXPECT_TRUE(stayed) << "the box went with its owner";
+  EXPECT_EQ(result, IDYES);
+}
+
 TEST(Box, AQuitEndsTheBoxAndTheLoopAroundIt) {
   auto owner = MakeWindow();
   int boxResult = 0;

@@ -25,6 +25,7 @@ abidiff --no-added-syms --suppressions "$here/abi/std.suppr" "$baseline" "$libra
 ((rc & 3)) && fail "abidiff could not compare the two (status $rc): $(cat "$work/report")"
 if ((rc & 12)); then
   cat "$work/report" >&2
-  fail "the ABI of $library changed from the last release's ($baseline): a change for the next major version"
+  fail "the ABI of $library changed from the last release's ($baseline): a change for the next major version
+(before that release has shipped, script/abi-baseline writes its ABI anew)"
 fi
 echo "the ABI holds against $(basename "$baseline")"
