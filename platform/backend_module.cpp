@@ -90,7 +90,20 @@ Backend* Checked(Backend* Backend, const std::string& Module, std::string& Why) 
 
 }  // namespace
 
+// The Qt backend's guards, said once where the process does not bind them.
+void WarnOfUnboundQtGuards() {
+  std::string unbound;
+  const auto add = [&](bool bound, const char* names) {
+    if (!bound) unbound += (unbound.empty() ? "" : ", ") + std::string(names);
+  };
+  add(GeometryGuardBound(), "XGetGeometry");
+  add(ReaderGuardBound(), "xcb_wait_for_event, xcb_poll_for_queued_event");
+  add(IoErrorGuardBound(), "_XDefaultIOError");
+  WarnOfUnboundGuards(unbound);
+}
+
 Backend* LoadQtBackend(std::string& Why) {
+  WarnOfUnboundQtGuards();
   if (orvane_qt_backend) return Checked(orvane_qt_backend(&kBridge), "linked into the program", Why);
   std::string path;
   if (!ModulePath(path, Why)) return nullptr;
