@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "qt/xcb_reader_guard.h"
 #include "qt/xlib_io_error_guard.h"
@@ -22,8 +23,8 @@ namespace orvane::platform {
 
 namespace {
 
-const ModuleBridge kBridge{ORVANE_VERSION_STRING, ArmReaderGuard,         DisarmReaderGuard,
-                           WatchDestructionOf,    GuardGeometryQueriesOn, EndXlibIOErrorsWith};
+const ModuleBridge kBridge{ORVANE_VERSION_STRING,  ArmReaderGuard,     DisarmReaderGuard,   WatchDestructionOf,
+                           GuardGeometryQueriesOn, GeometryGuardBound, WarnOfUnboundGuards, EndXlibIOErrorsWith};
 
 struct LibraryDirectory {
   std::string Path;  // with its trailing slash; empty when unknown
@@ -84,9 +85,23 @@ Backend* Checked(const BackendRow& Row, Backend* Backend, const std::string& Mod
   return Backend;
 }
 
+// The Qt backend's guards, said once where the process does not bind them.
+void WarnOfUnboundQtGuards() {
+  std::string unbound;
+  const auto add = [&](bool bound, const char* names) {
+    if (!bound) unbound += (unbound.empty() ? "" : ", ") + std::string(names);
+  };
+  add(GeometryGuardBound(), "XGetGeometry");
+  add(ReaderGuardBound(), "xcb_wait_for_event, xcb_poll_for_queued_event");
+  add(IoErrorGuardBound(), "_XDefaultIOError");
+  WarnOfUnboundGuards(unbound);
+}
+
 }  // namespace
 
 Backend* ConnectBackend(const BackendRow& Row, std::string& Why) {
+  // The Qt backend runs on Xlib and libxcb through liborvane's guards.
+  if (std::string_view(Row.Name) == "qt") WarnOfUnboundQtGuards();
   if (Row.Entry) return Checked(Row, Row.Entry(&kBridge), "linked into the program", Why);
   const std::string cannot = "cannot load the " + std::string(Row.Title) + " backend: ";
   std::string path;

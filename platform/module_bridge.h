@@ -11,6 +11,8 @@
 
 #include <xcb/xcb.h>
 
+#include <string>
+
 struct _XDisplay;
 
 namespace orvane::platform {
@@ -27,6 +29,8 @@ struct ModuleBridge {
   void (*WatchDestructionOf)(xcb_window_t Window);
   // xlib_geometry_guard.h
   void (*GuardGeometryQueriesOn)(_XDisplay* Display);
+  bool (*GeometryGuardBound)();
+  void (*WarnOfUnboundGuards)(const std::string& Names);
   // qt/xlib_io_error_guard.h
   void (*EndXlibIOErrorsWith)(void (*End)());
 };

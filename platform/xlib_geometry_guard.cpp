@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -31,6 +33,17 @@ GetGeometry RealGetGeometry() {
 namespace orvane::platform {
 
 void GuardGeometryQueriesOn(_XDisplay* Display) { gGuarded.store(Display); }
+
+bool Bound(const char* Name, void* Ours) { return dlsym(RTLD_DEFAULT, Name) == Ours; }
+
+void WarnOfUnboundGuards(const std::string& Names) {
+  if (Names.empty()) return;
+  const bool one = Names.find(',') == std::string::npos;
+  std::fprintf(stderr,
+               "%s: warning: liborvane's %s %s not the one%s the process binds (liborvane must come before libX11 and "
+               "libxcb, loaded globally): what other clients do to its windows is not guarded against\n",
+               program_invocation_short_name, Names.c_str(), one ? "is" : "are", one ? "" : "s");
+}
 
 void LimitDrawableSizeTo(int Width, int Height) {
   gMaxWidth.store(unsigned(std::max(Width, 0)));
@@ -57,4 +70,12 @@ extern "C" __attribute__((visibility("default"))) Status XGetGeometry(Display* d
     *depth = 0;
   }
   return status;
+}
+
+// This library's own definition, whatever the process binds the name to.
+extern "C" __attribute__((visibility("hidden"), alias("XGetGeometry"))) Status OrvaneGeometryGuard(
+    Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+
+bool orvane::platform::GeometryGuardBound() {
+  return Bound("XGetGeometry", reinterpret_cast<void*>(&OrvaneGeometryGuard));
 }

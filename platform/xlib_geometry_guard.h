@@ -15,6 +15,8 @@
 // rest undrawn.
 #pragma once
 
+#include <string>
+
 struct _XDisplay;
 
 namespace orvane::platform {
@@ -23,5 +25,17 @@ namespace orvane::platform {
 void GuardGeometryQueriesOn(_XDisplay* Display);
 // The driver's largest drawable (GL_MAX_VIEWPORT_DIMS); 0 for no limit.
 void LimitDrawableSizeTo(int Width, int Height);
+
+// This guard and the Qt backend's (qt/xcb_reader_guard.h,
+// qt/xlib_io_error_guard.h) define libX11's and libxcb's names over theirs,
+// and take effect only where the process binds them: liborvane before libX11
+// and libxcb in symbol lookup, and loaded into the global scope (not
+// dlopen'ed RTLD_LOCAL). Whether the process binds this one.
+bool GeometryGuardBound();
+// Whether the process binds Name to Ours.
+bool Bound(const char* Name, void* Ours);
+// One line on standard error naming the guards not bound (", "-separated)
+// and what goes unguarded; nothing for none.
+void WarnOfUnboundGuards(const std::string& Names);
 
 }  // namespace orvane::platform

@@ -4,6 +4,8 @@
 // _QT_CLOSE_CONNECTION message on Qt's connection while armed.
 #include "xcb_reader_guard.h"
 
+#include "../xlib_geometry_guard.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -86,4 +88,15 @@ __attribute__((visibility("default"))) xcb_generic_event_t* xcb_poll_for_queued_
   return Guarded(real, c);
 }
 
+// This library's own definitions, whatever the process binds the names to.
+__attribute__((visibility("hidden"), alias("xcb_wait_for_event"))) xcb_generic_event_t* OrvaneWaitGuard(
+    xcb_connection_t*);
+__attribute__((visibility("hidden"), alias("xcb_poll_for_queued_event"))) xcb_generic_event_t* OrvanePollGuard(
+    xcb_connection_t*);
+
 }  // extern "C"
+
+bool orvane::platform::ReaderGuardBound() {
+  return Bound("xcb_wait_for_event", reinterpret_cast<void*>(&OrvaneWaitGuard)) &&
+         Bound("xcb_poll_for_queued_event", reinterpret_cast<void*>(&OrvanePollGuard));
+}

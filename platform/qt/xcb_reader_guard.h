@@ -22,5 +22,8 @@ void DisarmReaderGuard();
 // The window whose destruction calls OnDestroyed; 0 watches none. Cleared
 // before the program destroys the window itself.
 void WatchDestructionOf(xcb_window_t Window);
+// Whether the process binds the guard's xcb_wait_for_event and
+// xcb_poll_for_queued_event (see xlib_geometry_guard.h).
+bool ReaderGuardBound();
 
 }  // namespace orvane::platform

@@ -2,6 +2,8 @@
 // order, so Xlib's own reference to its default report reaches this one).
 #include "xlib_io_error_guard.h"
 
+#include "../xlib_geometry_guard.h"
+
 #include <dlfcn.h>
 
 #include <atomic>
@@ -33,4 +35,11 @@ extern "C" __attribute__((visibility("default"))) int _XDefaultIOError(_XDisplay
   if (void (*end)() = gEnd.load()) end();
   static const Report real = RealReport();
   return real ? real(display) : 1;
+}
+
+// This library's own definition, whatever the process binds the name to.
+extern "C" __attribute__((visibility("hidden"), alias("_XDefaultIOError"))) int OrvaneIOErrorGuard(_XDisplay*);
+
+bool orvane::platform::IoErrorGuardBound() {
+  return Bound("_XDefaultIOError", reinterpret_cast<void*>(&OrvaneIOErrorGuard));
 }

@@ -9,5 +9,8 @@ namespace orvane::platform {
 // End writes the program's line and ends the process; null gives the report
 // back to Xlib.
 void EndXlibIOErrorsWith(void (*End)());
+// Whether the process binds the guard's _XDefaultIOError (see
+// xlib_geometry_guard.h).
+bool IoErrorGuardBound();
 
 }  // namespace orvane::platform

@@ -85,6 +85,7 @@ void Connection::Open() {
   Root = RootWindow(Dpy, Screen);
   // Mesa reads the results of a failed XGetGeometry: see the guard.
   GuardGeometryQueriesOn(Dpy);
+  if (!GeometryGuardBound()) WarnOfUnboundGuards("XGetGeometry");
 
   const char* names[] = {"WM_PROTOCOLS",
                          "WM_DELETE_WINDOW",

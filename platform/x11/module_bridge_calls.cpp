@@ -10,4 +10,13 @@ void GuardGeometryQueriesOn(_XDisplay* Display) {
   if (const ModuleBridge* bridge = x11::GivenBridge()) bridge->GuardGeometryQueriesOn(Display);
 }
 
+bool GeometryGuardBound() {
+  const ModuleBridge* bridge = x11::GivenBridge();
+  return bridge && bridge->GeometryGuardBound();
+}
+
+void WarnOfUnboundGuards(const std::string& Names) {
+  if (const ModuleBridge* bridge = x11::GivenBridge()) bridge->WarnOfUnboundGuards(Names);
+}
+
 }  // namespace orvane::platform

@@ -31,6 +31,9 @@
 #   foreign-messages  another client sends the main window 20000 ClientMessages
 #               of types that are nobody's: nothing on stderr, an expose right
 #               after them answered within 1 s, Esc ends it with 0
+#   unbound-guards  libX11 and libxcb come before liborvane in symbol lookup:
+#               one warning line naming the guards not bound, and the program
+#               still runs and ends with Esc and 0
 #   window-destroyed  another client destroys the main window (idle, coasting):
 #               one line, exit 1 within 3 s, no frame drawn after the destroy
 #               beyond the one in flight
@@ -355,6 +358,19 @@ foreign-messages)
   [ "$rc" = 0 ] || fail "Esc: exit code $rc"
   [ -s "$work/err" ] && fail "wrote $(wc -l <"$work/err") lines to standard error, the first: $(head -n1 "$work/err")"
   echo "foreign messages: nothing said, exit $rc"
+  ;;
+
+unbound-guards)
+  rm -f "$work/swaps"
+  start "$demo" ORVANE_SWAP_LOG="$work/swaps" LD_PRELOAD="libX11.so.6 libxcb.so.1 $preload"
+  win=$(find_window "$main_title")
+  [ -n "$win" ] || { fail "the window did not show: $(cat "$work/err")"; exit 1; }
+  press "$win" Escape
+  wait_exit "$pid" 5000
+  [ "$rc" = 0 ] || fail "Esc: exit code $rc"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q "^orvane-demo: warning: liborvane's XGetGeometry.* not the ones\? the process binds" "$work/err" ||
+    fail "not the one warning line: $(cat "$work/err")"
+  echo "unbound guards: $(cat "$work/err")"
   ;;
 
 window-destroyed)
