@@ -1,14 +1,24 @@
 #include "form_window.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <utility>
 
 #include <QScreen>
 
-#include "../frame_extents_check.h"
 #include "qt_backend.h"
 
 namespace orvane::platform {
+
+namespace {
+
+// Device pixels, as the window manager tells them, in Qt's units.
+QMargins InWindowUnits(const QMargins& Frame, double Ratio) {
+  return QMargins(int(std::lround(Frame.left() / Ratio)), int(std::lround(Frame.top() / Ratio)),
+                  int(std::lround(Frame.right() / Ratio)), int(std::lround(Frame.bottom() / Ratio)));
+}
+
+}  // namespace
 
 QtFormWindow::QtFormWindow(WindowEvents& Events, const WindowPlacement& At) : FEvents(Events) {
   setSurfaceType(QSurface::OpenGLSurface);
@@ -68,33 +78,36 @@ void QtFormWindow::PlaceBeforeFirstMap() {
   // answer), the client area takes the bounds until the frame is known.
   const std::optional<QMargins> extents = FFrameExtents.Await();
   const WindowPlacement at = FEvents.Placement();
-  const double ratio = devicePixelRatio();
-  QMargins frame;
-  if (extents)
-    frame = QMargins(int(std::lround(extents->left() / ratio)), int(std::lround(extents->top() / ratio)),
-                     int(std::lround(extents->right() / ratio)), int(std::lround(extents->bottom() / ratio)));
+  const QMargins frame = extents ? InWindowUnits(*extents, devicePixelRatio()) : QMargins();
   const QSize client(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom());
   if (client.width() < 1 || client.height() < 1) return;
   if (extents) FPlacedFrame = frame;
+  // Nothing asked when nothing changes: weston's XWayland window manager
+  // answers a request on an unmapped window by moving it to (32, 32) (its
+  // frame's shadow), and a map that comes after that answer is placed there.
+  if (client == size() && framePosition() == QPoint(at.Left, at.Top)) return;
   FAskedSize = client;
   resize(client);
   setFramePosition(QPoint(at.Left, at.Top));
 }
 
-// Once the window manager has framed the window, shrink the client area so that
-// frame and client together take the stored outer size, unless it was sized
-// for this frame before the map or the window manager chose another size (a
-// tiling one: it refuses the request, and Qt would take the refused size as
-// the window's until the next resize).
+// Once the window manager has framed the window, shrink the client area so
+// that frame and client together take the stored outer size, unless it was
+// sized for this frame before the map or the window manager chose another size
+// (a tiling one: it refuses the request, and Qt would take the refused size as
+// the window's until the next resize). On X11 the frame is the one the window
+// manager tells, as on the X11 backend: Qt's frame margins take in all of the
+// window manager's frame window, under weston's XWayland its invisible shadow
+// too. On Wayland it is Qt's own decoration.
 void QtFormWindow::FitOuterFrame() {
-  if (FOuterFrameFitted || !isVisible()) return;
-  const QMargins frame = frameMargins();
-  if (frame.isNull()) return;
-  // Qt takes the frame from _NET_FRAME_EXTENTS as any client may set it.
-  const QSize desktop = screen() ? screen()->virtualSize() : QSize();
-  if (!FrameExtentsPlausible(frame.left(), frame.right(), frame.top(), frame.bottom(), desktop.width(),
-                             desktop.height()))
-    return;
+  if (FOuterFrameFitted || !isVisible() || frameMargins().isNull()) return;
+  QMargins frame = frameMargins();
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // Told by the window manager, and believed only while plausible.
+    const std::optional<QMargins> told = FrameExtentsRequest::Published(*this);
+    if (!told || told->isNull()) return;
+    frame = InWindowUnits(*told, devicePixelRatio());
+  }
   FOuterFrameFitted = true;
   if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState || size() != FAskedSize) return;
   const WindowPlacement at = FEvents.Placement();

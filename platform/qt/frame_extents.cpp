@@ -47,6 +47,22 @@ xcb_window_t NamedWindow(xcb_connection_t* c, xcb_get_property_cookie_t cookie) 
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
+// The window's frame extents, where they are set and plausible on a screen
+// of that size (any client may set them, before the window manager too).
+std::optional<QMargins> ExtentsOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents, long screenWidth,
+                                  long screenHeight) {
+  auto reply =
+      Own(xcb_get_property_reply(c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+  if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
+      xcb_get_property_value_length(reply.get()) != 16)
+    return std::nullopt;
+  const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  // As 32-bit signed values, which is how a peer that sets -20000 means them.
+  const auto side = [v](int i) { return long(int32_t(v[i])); };
+  if (!FrameExtentsPlausible(side(0), side(1), side(2), side(3), screenWidth, screenHeight)) return std::nullopt;
+  return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // sent as left, right, top, bottom
+}
+
 }  // namespace
 
 void FrameExtentsRequest::Send(QWindow& Window) {
@@ -98,6 +114,17 @@ void FrameExtentsRequest::Send(QWindow& Window) {
   FSent = std::chrono::steady_clock::now();
 }
 
+std::optional<QMargins> FrameExtentsRequest::Published(QWindow& Window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return std::nullopt;
+  const char name[] = "_NET_FRAME_EXTENTS";
+  const xcb_atom_t extents = ExistingAtom(c, xcb_intern_atom(c, 1, sizeof name - 1, name));
+  if (!extents) return std::nullopt;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!screen) return std::nullopt;
+  return ExtentsOf(c, xcb_window_t(Window.winId()), extents, screen->width_in_pixels, screen->height_in_pixels);
+}
+
 std::optional<QMargins> FrameExtentsRequest::Await() const {
   xcb_connection_t* c = Connection();
   if (!c || !FWindow) return std::nullopt;
@@ -105,18 +132,10 @@ std::optional<QMargins> FrameExtentsRequest::Await() const {
   for (;;) {
     // Qt's own thread reads the connection's events, so the answer is looked
     // for in the property itself.
-    auto reply =
-        Own(xcb_get_property_reply(c, xcb_get_property(c, 0, FWindow, FExtentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
-    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
-        xcb_get_property_value_length(reply.get()) == 16) {
-      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-      // As 32-bit signed values, which is how a peer that sets -20000 means them.
-      const auto side = [v](int i) { return long(int32_t(v[i])); };
-      if (!FrameExtentsPlausible(side(0), side(1), side(2), side(3), FScreenWidth, FScreenHeight)) return std::nullopt;
-      return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // sent as left, right, top, bottom
-    }
+    if (const std::optional<QMargins> extents = ExtentsOf(c, FWindow, FExtentsAtom, FScreenWidth, FScreenHeight))
+      return extents;
     const auto now = std::chrono::steady_clock::now();
-    if (!reply || now >= deadline) return std::nullopt;
+    if (now >= deadline) return std::nullopt;
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(1ms, deadline - now));
   }
 }

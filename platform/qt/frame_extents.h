@@ -24,6 +24,11 @@ public:
   // request was sent; nothing when none was sent or none came in time.
   std::optional<QMargins> Await() const;
 
+  // The frame the window manager says it has put around `Window`, in device
+  // pixels (_NET_FRAME_EXTENTS); nothing while it says none (weston's
+  // XWayland window manager and i3 never do) or off X11.
+  static std::optional<QMargins> Published(QWindow& Window);
+
 private:
   uint32_t FWindow = 0;  // 0: not asked
   uint32_t FExtentsAtom = 0;

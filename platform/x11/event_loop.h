@@ -43,6 +43,11 @@ public:
 
   void Add(Window Id, EventTarget& Target) { FTargets[Id] = &Target; }
   void Remove(Window Id) { FTargets.erase(Id); }
+  // The target of a window still handled; null once it is removed.
+  EventTarget* Target(Window Id) const {
+    const auto found = FTargets.find(Id);
+    return found == FTargets.end() ? nullptr : found->second;
+  }
 
   // Every event passes here first, before a modal window may drop it (the
   // keyboard's bookkeeping); true takes it.

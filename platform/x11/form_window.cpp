@@ -138,6 +138,7 @@ void X11FormWindow::TakePlacement() {
 }
 
 void X11FormWindow::PlaceBeforeFirstMap() {
+  const int createdLeft = FAt.Left, createdTop = FAt.Top;
   TakePlacement();
   SetHints(FWidth, FHeight);
   // Without a frame told in advance (no window manager, or one that does not
@@ -148,6 +149,10 @@ void X11FormWindow::PlaceBeforeFirstMap() {
   const int height = FAt.Height - extents.Top - extents.Bottom;
   if (width < 1 || height < 1) return;
   if (frame) FPlacedFrame = frame;
+  // Nothing asked when nothing changes: weston's XWayland window manager
+  // answers a request on an unmapped window by moving it to (32, 32) (its
+  // frame's shadow), and a map that comes after that answer is placed there.
+  if (width == FWidth && height == FHeight && FAt.Left == createdLeft && FAt.Top == createdTop) return;
   MoveResize(width, height);
   Resized(width, height);  // the server reports it only after the map
 }

@@ -96,7 +96,9 @@ MessageBoxWindow::~MessageBoxWindow() {
   if (FGc) XFreeGC(dpy, FGc);
   if (!FGone) XDestroyWindow(dpy, FId);
   XFlush(dpy);
-  if (FOwner && FOwner->Id() && FOwner->Visible()) FBackend.AfterBox.Closed(FBackend.X, FOwner->Id());
+  // The owner by its id: it may have been destroyed while the box was up.
+  const auto* owner = dynamic_cast<const X11FormWindow*>(FOwnerId ? loop.Target(FOwnerId) : nullptr);
+  if (owner && owner->Visible()) FBackend.AfterBox.Closed(FBackend.X, FOwnerId);
 }
 
 void MessageBoxWindow::Create() {

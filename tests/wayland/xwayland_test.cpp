@@ -142,15 +142,20 @@ TEST_F(OnXWayland, EscRightAfterTheAboutBoxClosesEndsTheProgram) {
       << "the demo's window did not come, or has no focus";
 
   // weston's window manager tells no frame extents: the client area keeps the
-  // stored size, and the frame goes around it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // placed by then
+  // stored size, and weston's frame (a 6 px border, a 27 px title bar) goes
+  // around it with its corner where the stored bounds put it. It first shows
+  // the frame at (0, 0) for a moment.
   int x = 0, y = 0;
-  Window child;
-  XTranslateCoordinates(display, main, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-  XWindowAttributes a;
-  XGetWindowAttributes(display, main, &a);
+  XWindowAttributes a{};
+  WaitFor(2000, [&] {
+    Window child;
+    XTranslateCoordinates(display, main, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XGetWindowAttributes(display, main, &a);
+    return std::pair(x, y) == std::pair(193 + 6, 169 + 27);
+  });
   std::printf("client area %dx%d at (%d, %d)\n", a.width, a.height, x, y);
   EXPECT_EQ(std::pair(a.width, a.height), std::pair(870, 500));
+  EXPECT_EQ(std::pair(x, y), std::pair(193 + 6, 169 + 27));
 
   xclient::Tap("F1");
   Window box = 0;
