@@ -65,7 +65,10 @@ TEST(Loop, PostedCallsRunInOrderOnALaterPassUnlessTheirWindowGoesFirst) {
   EXPECT_FALSE(lost) << "a destroyed window's posted call never runs";
 }
 
-TEST(Loop, TimersTickEveryTenMillisecondsAtLeast97TimesASecondAlsoWhenEachTickDraws) {
+// About 99.5 ticks a second on a quiet machine. A timer that waits its period
+// after each tick, not from its start, falls to about 60 when each tick draws;
+// a machine loaded past its cores has taken a couple of ticks a second.
+TEST(Loop, TimersTickEveryTenMillisecondsAtLeast92TimesASecondAlsoWhenEachTickDraws) {
   auto t = MakeWindow({{100, 100, 870, 500, ""}});
   for (const bool draw : {false, true}) {
     SCOPED_TRACE(draw ? "each tick draws and swaps" : "plain ticks");
@@ -80,7 +83,7 @@ TEST(Loop, TimersTickEveryTenMillisecondsAtLeast97TimesASecondAlsoWhenEachTickDr
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double rate = ticks / seconds;
     std::printf("10 ms timer%s: %.1f ticks/s\n", draw ? " drawing 870x500 frames" : "", rate);
-    EXPECT_GE(rate, 97.0);
+    EXPECT_GE(rate, 92.0);
     EXPECT_LE(rate, 101.0) << "no burst to catch up";
   }
 }

@@ -239,7 +239,7 @@ TEST(WindowManager, AMinimisedWindowPresentsNothing) {
     const long swaps = Swaps();
     const double drawing = CoastingCpu(*t, true, ticks);
     EXPECT_EQ(Swaps(), swaps) << "nothing presented";
-    EXPECT_GE(ticks, 190);
+    EXPECT_GE(ticks, 184) << "the timer goes on at its rate (about 199 in 2 s; fewer only on a loaded machine)";
     const double ticking = CoastingCpu(*t, false, ticks);
     std::printf("coasting %s: frames drawn anyway %.0f %% of a core, the timer alone %.1f %%\n",
                 command == SW_MINIMIZE ? "minimised" : "unmapped", drawing, ticking);
