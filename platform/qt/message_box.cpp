@@ -1,5 +1,6 @@
 // Modal boxes on QMessageBox.
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -11,6 +12,29 @@ namespace orvane::platform {
 
 namespace {
 
+// Centres the box's client area on its owner's once QMessageBox has sized it
+// to its text, which it does in its own show (Qt places a dialog before that,
+// for the size it had).
+class CentreOnOwner : public QObject {
+public:
+  CentreOnOwner(QMessageBox& Box, QWindow& Owner) : QObject(&Box), FBox(Box), FOwner(Owner) {
+    Box.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched != &FBox || Event->type() != QEvent::Show) return false;
+    FBox.removeEventFilter(this);
+    QCoreApplication::sendEvent(&FBox, Event);  // the box's own show, which sizes it
+    const QRect owner = FOwner.geometry();
+    FBox.windowHandle()->setPosition(owner.center() - QPoint(FBox.width() / 2, FBox.height() / 2));
+    return true;
+  }
+
+private:
+  QMessageBox& FBox;
+  QWindow& FOwner;
+};
+
 // Esc's button: Cancel, else No, else the one button (Qt finds the same at
 // the show, but tells nobody).
 QAbstractButton* EscapeOf(QMessageBox& box) {
@@ -21,7 +45,10 @@ QAbstractButton* EscapeOf(QMessageBox& box) {
 
 int RunBox(QMessageBox& box, FormWindow* owner) {
   box.winId();  // gives the box its window, for the owner to hold and the watch to see
-  if (owner) box.windowHandle()->setTransientParent(QtFormWindow::Of(owner));
+  if (owner) {
+    box.windowHandle()->setTransientParent(QtFormWindow::Of(owner));
+    new CentreOnOwner(box, *QtFormWindow::Of(owner));  // owned by the box
+  }
   QAbstractButton* escape = EscapeOf(box);
   box.setEscapeButton(escape);
   // A box that another program destroys or unmaps can never be answered, and
