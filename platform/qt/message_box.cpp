@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -63,6 +64,36 @@ void HoldKeysForOwner(QWindow& owner) {
   poll->start(20ms);
 }
 
+// Centres the box's client area on its owner's once QMessageBox has sized it
+// to its text, which it does in its own show (Qt places a dialog before that,
+// for the size it had).
+class CentreOnOwner : public QObject {
+public:
+  CentreOnOwner(QMessageBox& Box, QWindow& Owner) : QObject(&Box), FBox(Box), FOwner(Owner) {
+    Box.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* Watched, QEvent* Event) override {
+    if (Watched != &FBox || Event->type() != QEvent::Show) return false;
+    FBox.removeEventFilter(this);
+    QCoreApplication::sendEvent(&FBox, Event);  // the box's own show, which sizes it
+    const QRect owner = FOwner.geometry();
+    QPoint at = owner.center() - QPoint(FBox.width() / 2, FBox.height() / 2);
+    // Kept on the owner's screen, a box as tall as it is too.
+    if (const QScreen* screen = FOwner.screen()) {
+      const QRect room = screen->availableGeometry();
+      at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - FBox.width())));
+      at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - FBox.height())));
+    }
+    FBox.windowHandle()->setPosition(at);
+    return true;
+  }
+
+private:
+  QMessageBox& FBox;
+  QWindow& FOwner;
+};
+
 // Esc's button: Cancel, else No, else the one button (Qt finds the same at
 // the show, but tells nobody).
 QAbstractButton* EscapeOf(QMessageBox& box) {
@@ -73,7 +104,10 @@ QAbstractButton* EscapeOf(QMessageBox& box) {
 
 int RunBox(QMessageBox& box, FormWindow* owner) {
   box.winId();  // gives the box its window, for the owner to hold and the watch to see
-  if (owner) box.windowHandle()->setTransientParent(QtFormWindow::Of(owner));
+  if (owner) {
+    box.windowHandle()->setTransientParent(QtFormWindow::Of(owner));
+    new CentreOnOwner(box, *QtFormWindow::Of(owner));  // owned by the box
+  }
   QAbstractButton* escape = EscapeOf(box);
   box.setEscapeButton(escape);
   // A box that another program destroys or unmaps can never be answered, and
