@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -69,18 +70,19 @@ void HoldKeysForOwner(QWindow& owner) {
 // for the size it had).
 class CentreOnOwner : public QObject {
 public:
-  CentreOnOwner(QMessageBox& Box, QWindow& Owner) : QObject(&Box), FBox(Box), FOwner(Owner) {
+  CentreOnOwner(QMessageBox& Box, QWindow& Owner) : QObject(&Box), FBox(Box), FOwner(&Owner) {
     Box.installEventFilter(this);
   }
 
   bool eventFilter(QObject* Watched, QEvent* Event) override {
     if (Watched != &FBox || Event->type() != QEvent::Show) return false;
     FBox.removeEventFilter(this);
+    if (!FOwner) return false;                  // the owner went while the box was being made
     QCoreApplication::sendEvent(&FBox, Event);  // the box's own show, which sizes it
-    const QRect owner = FOwner.geometry();
+    const QRect owner = FOwner->geometry();
     QPoint at = owner.center() - QPoint(FBox.width() / 2, FBox.height() / 2);
     // Kept on the owner's screen, a box as tall as it is too.
-    if (const QScreen* screen = FOwner.screen()) {
+    if (const QScreen* screen = FOwner->screen()) {
       const QRect room = screen->availableGeometry();
       at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - FBox.width())));
       at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - FBox.height())));
@@ -91,7 +93,7 @@ public:
 
 private:
   QMessageBox& FBox;
-  QWindow& FOwner;
+  QPointer<QWindow> FOwner;
 };
 
 // Esc's button: Cancel, else No, else the one button (Qt finds the same at
@@ -171,8 +173,10 @@ QString FittedText(const std::string& Text, const QMessageBox& Box) {
 int QtBackend::MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) {
   QMessageBox box(IconOf(Type), QString::fromStdString(Caption), {}, ButtonsOf(Type));
   box.setText(FittedText(Text, box));
+  // A handler behind the box may destroy its owner.
+  const QPointer<QWindow> owner = Owner ? QtFormWindow::Of(Owner) : nullptr;
   const int result = ResultOf(RunBox(box, Owner));
-  if (Owner) HoldKeysForOwner(*QtFormWindow::Of(Owner));
+  if (owner) HoldKeysForOwner(*owner);
   return result;
 }
 

@@ -227,7 +227,11 @@ TEST(Box, AnotherClientDestroyingOrUnmappingItAnswersWithEscapeButAnIconifiedBox
   owner->Events.Messages.clear();
   const int result = Answer(owner->Window.get(), "Ikona", "Zwinięte", MB_YESNO, [&](unsigned long box) {
     xclient::WmIconify(box);
-    std::this_thread::sleep_for(600ms);
+    // Until the window manager has iconified it, then a moment more for a
+    // wrong answer to come.
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (xclient::Viewable(box) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(300ms);
     stayed = xclient::FindAnyWindow("Zwinięte") != 0 && !xclient::Viewable(box);
     xclient::WmActivate(box);
     if (AwaitBox("Zwinięte")) xclient::Tap("Return");
