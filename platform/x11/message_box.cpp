@@ -94,9 +94,9 @@ MessageBoxWindow::~MessageBoxWindow() {
   loop.Remove(FId);
   if (FDraw) XftDrawDestroy(FDraw);
   if (FGc) XFreeGC(dpy, FGc);
+  if (!FGone && FOwner && FOwner->Id() && FOwner->Visible()) FBackend.AfterBox.Closing(FBackend.X, FId, FOwner->Id());
   if (!FGone) XDestroyWindow(dpy, FId);
   XFlush(dpy);
-  if (FOwner && FOwner->Id() && FOwner->Visible()) FBackend.AfterBox.Closed(FBackend.X, FOwner->Id());
 }
 
 void MessageBoxWindow::Create() {
