@@ -2,7 +2,9 @@
 // and turns the Qt events it receives into the form's window messages.
 #pragma once
 
+#include <QRect>
 #include <QWindow>
+#include <optional>
 
 #include "../backend.h"
 #include "frame_extents.h"
@@ -37,6 +39,8 @@ private:
   // outer bounds.
   void PlaceBeforeFirstMap();
   void FitOuterFrame();
+  // Without a window manager on X11: the window takes its screen and gives it back.
+  void MaximizeItself(bool On);
 
   WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;
@@ -44,6 +48,7 @@ private:
   QSize FAskedSize;       // the client size asked for before the map
   bool FPlaced = false;
   bool FOuterFrameFitted = false;
+  std::optional<QRect> FRestoreTo;  // the bounds before the window maximised itself
 };
 
 }  // namespace orvane::platform
