@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <cmath>
 #include <utility>
 
@@ -51,12 +52,33 @@ void QtFormWindow::Show(int Command) {
   if (Command != SW_HIDE && !isVisible()) PlaceBeforeFirstMap();
   switch (Command) {
     case SW_HIDE: hide(); break;
-    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    case SW_SHOWMAXIMIZED:
+      showMaximized();
+      MaximizeItself(true);
+      break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: showMinimized(); break;
     case SW_RESTORE:
-    case SW_SHOWNORMAL: showNormal(); break;
+    case SW_SHOWNORMAL:
+      showNormal();
+      MaximizeItself(false);
+      break;
     default: show(); break;
+  }
+}
+
+// As the system does on Windows, where a window is always maximised by it: with
+// no window manager the window takes the whole of its screen (its monitor:
+// there is no frame) and gets its bounds back on restore; Qt keeps the state.
+void QtFormWindow::MaximizeItself(bool On) {
+  if (On == FRestoreTo.has_value() || !isVisible() || QGuiApplication::platformName() != QLatin1String("xcb") ||
+      FrameExtentsRequest::WindowManagerRuns(*this))
+    return;
+  if (On) {
+    FRestoreTo = geometry();
+    setGeometry(screen()->geometry());
+  } else {
+    setGeometry(*std::exchange(FRestoreTo, std::nullopt));
   }
 }
 

@@ -2,7 +2,9 @@
 // and turns the Qt events it receives into the typed calls of WindowEvents.
 #pragma once
 
+#include <QRect>
 #include <QWindow>
+#include <optional>
 
 #include "../backend.h"
 #include "frame_extents.h"
@@ -36,6 +38,8 @@ private:
   // outer bounds.
   void PlaceBeforeFirstMap();
   void FitOuterFrame();
+  // Without a window manager on X11: the window takes its screen and gives it back.
+  void MaximizeItself(bool On);
 
   WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;
@@ -43,6 +47,7 @@ private:
   QSize FAskedSize;       // the client size asked for before the map
   bool FPlaced = false;
   bool FOuterFrameFitted = false;
+  std::optional<QRect> FRestoreTo;  // the bounds before the window maximised itself
 };
 
 }  // namespace orvane::platform

@@ -63,7 +63,26 @@ std::optional<QMargins> ExtentsOf(xcb_connection_t* c, xcb_window_t window, xcb_
   return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));  // sent as left, right, top, bottom
 }
 
+// A window manager runs when the root names a check window that names itself
+// (a window manager that has gone leaves a stale root property).
+bool ManagerRuns(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check) {
+  const xcb_window_t manager = NamedWindow(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1));
+  return manager != XCB_WINDOW_NONE &&
+         NamedWindow(c, xcb_get_property(c, 0, manager, check, XCB_ATOM_WINDOW, 0, 1)) == manager;
+}
+
 }  // namespace
+
+bool FrameExtentsRequest::WindowManagerRuns(QWindow& Window) {
+  xcb_connection_t* c = Connection();
+  if (!c) return false;
+  const char name[] = "_NET_SUPPORTING_WM_CHECK";
+  const auto checkCookie = xcb_intern_atom(c, 1, sizeof name - 1, name);
+  const auto geometryCookie = xcb_get_geometry(c, xcb_window_t(Window.winId()));
+  const xcb_atom_t check = ExistingAtom(c, checkCookie);
+  auto geometry = Own(xcb_get_geometry_reply(c, geometryCookie, nullptr));
+  return check && geometry && ManagerRuns(c, geometry->root, check);
+}
 
 void FrameExtentsRequest::Send(QWindow& Window) {
   xcb_connection_t* c = Connection();
@@ -86,14 +105,10 @@ void FrameExtentsRequest::Send(QWindow& Window) {
   auto screen = Own(xcb_get_geometry_reply(c, xcb_get_geometry(c, root), nullptr));
   if (!screen) return;
 
-  // A window manager runs when the root names a check window that names
-  // itself (a window manager that has gone leaves a stale root property).
   const auto listCookie = xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
-  const xcb_window_t manager = NamedWindow(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1));
+  const bool managed = ManagerRuns(c, root, check);
   auto list = Own(xcb_get_property_reply(c, listCookie, nullptr));
-  if (manager == XCB_WINDOW_NONE ||
-      NamedWindow(c, xcb_get_property(c, 0, manager, check, XCB_ATOM_WINDOW, 0, 1)) != manager)
-    return;
+  if (!managed) return;
   if (!list || list->type != XCB_ATOM_ATOM || list->format != 32) return;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
   const auto* end = atoms + xcb_get_property_value_length(list.get()) / 4;

@@ -29,6 +29,9 @@ public:
   // XWayland window manager and i3 never do) or off X11.
   static std::optional<QMargins> Published(QWindow& Window);
 
+  // Whether an X11 window manager runs on the display of `Window`; false off X11.
+  static bool WindowManagerRuns(QWindow& Window);
+
 private:
   uint32_t FWindow = 0;  // 0: not asked
   uint32_t FExtentsAtom = 0;

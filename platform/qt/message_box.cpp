@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
 #include "form_window.h"
 #include "qt_backend.h"
@@ -24,46 +25,75 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Whether the X focus is on no window: None, or PointerRoot (keys to whatever
-// is under the pointer), where a closed box's focus reverts.
-bool FocusOnNoWindow(xcb_connection_t* c) {
+xcb_window_t FocusOf(xcb_connection_t* c) {
   xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
-  const bool none = !reply || reply->focus == XCB_NONE || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT;
+  const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_NONE);
   std::free(reply);
-  return none;
+  return focus;
 }
 
 // The keys typed just after a box closes go to its owner, as on Windows, where
 // the system activates the owner again. Most window managers focus the owner
 // at once. weston's (XWayland) keeps the focus on no window until XWayland
 // lets the box's surface go, about a second later, and the keys typed
-// meanwhile are lost; it ignores activation requests too. So the owner holds
-// the keyboard until the focus is on a window again, at most two seconds
-// (longer than XWayland's delay).
-void HoldKeysForOwner(QWindow& owner) {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  if (!c || !owner.isVisible() || !FocusOnNoWindow(c)) return;
-  owner.requestActivate();  // without a window manager Qt sets the focus itself
-  // Owner events on: the keys the program's windows would get anyway stay theirs.
-  auto grab = xcb_grab_keyboard_reply(
-      c,
-      xcb_grab_keyboard(c, 1, xcb_window_t(owner.winId()), XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-      nullptr);
-  const bool grabbed = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
-  std::free(grab);
-  if (!grabbed) return;
-  auto* poll = new QTimer(&owner);
-  const auto until = std::chrono::steady_clock::now() + 2s;
-  QObject::connect(poll, &QTimer::timeout, poll, [c, poll, until] {
-    if (FocusOnNoWindow(c) && std::chrono::steady_clock::now() < until) return;
-    xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
-    xcb_flush(c);
-    poll->stop();
-    poll->deleteLater();
-  });
-  poll->start(20ms);
-}
+// meanwhile are lost; it ignores activation requests too. So a box that has
+// the focus as it closes hands the keyboard to its owner until the focus is on
+// another window, at most two seconds (longer than XWayland's delay); without
+// a window manager the owner takes the focus itself.
+class OwnedBox : public QMessageBox {
+public:
+  OwnedBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons)
+      : QMessageBox(icon, title, text, buttons) {
+    // A button (Return and Esc click one) closes the box without done().
+    connect(this, &QMessageBox::buttonClicked, this, [this] { HandKeysToOwner(); });
+  }
+  // Null once destroyed: a handler behind the box may destroy its owner.
+  QPointer<QWindow> Owner;
+
+  void done(int result) override {
+    HandKeysToOwner();
+    QMessageBox::done(result);
+  }
+
+private:
+  void HandKeysToOwner() {
+    if (!isVisible() || std::exchange(FHanded, true)) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !Owner || !Owner->isVisible() || !windowHandle()) return;
+    const auto box = xcb_window_t(windowHandle()->winId());
+    if (FocusOf(c) != box) return;  // the user has gone to another window meanwhile
+    // Owner events on: the keys the program's windows get anyway stay theirs.
+    auto grab = xcb_grab_keyboard_reply(c,
+                                        xcb_grab_keyboard(c, 1, xcb_window_t(Owner->winId()), XCB_CURRENT_TIME,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                        nullptr);
+    const bool grabbed = grab && grab->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(grab);
+    if (!grabbed) return;
+    QWindow* owner = Owner;
+    const bool managed = FrameExtentsRequest::WindowManagerRuns(*owner);
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    auto* poll = new QTimer(owner);
+    QObject::connect(poll, &QTimer::timeout, poll, [c, box, owner, managed, until, poll] {
+      // None, or PointerRoot (keys to whatever is under the pointer): where a
+      // closed box's focus goes back to.
+      const xcb_window_t focus = FocusOf(c);
+      const bool onNoWindow = focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT;
+      if ((!onNoWindow && focus != box) || std::chrono::steady_clock::now() >= until) {
+        xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        poll->stop();
+        poll->deleteLater();
+      } else if (onNoWindow && !managed) {
+        owner->requestActivate();  // without a window manager Qt sets the focus itself
+      }
+    });
+    poll->start(20ms);
+  }
+
+  bool FHanded = false;
+};
 
 // Centres the box's client area on its owner's once QMessageBox has sized it
 // to its text, which it does in its own show (Qt places a dialog before that,
@@ -171,13 +201,10 @@ QString FittedText(const std::string& Text, const QMessageBox& Box) {
 }  // namespace
 
 int QtBackend::MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) {
-  QMessageBox box(IconOf(Type), QString::fromStdString(Caption), {}, ButtonsOf(Type));
+  OwnedBox box(IconOf(Type), QString::fromStdString(Caption), {}, ButtonsOf(Type));
   box.setText(FittedText(Text, box));
-  // A handler behind the box may destroy its owner.
-  const QPointer<QWindow> owner = Owner ? QtFormWindow::Of(Owner) : nullptr;
-  const int result = ResultOf(RunBox(box, Owner));
-  if (owner) HoldKeysForOwner(*owner);
-  return result;
+  if (Owner) box.Owner = QtFormWindow::Of(Owner);
+  return ResultOf(RunBox(box, Owner));
 }
 
 }  // namespace orvane::platform

@@ -181,6 +181,10 @@ void X11FormWindow::MoveResize(int Width, int Height) {
 
 void X11FormWindow::RequestMaximized(bool On) {
   const Connection& x = FBackend.X;
+  if (!x.RunningWindowManager()) {
+    MaximizeItself(On);
+    return;
+  }
   XEvent message{};
   message.xclient.type = ClientMessage;
   message.xclient.window = FId;
@@ -191,6 +195,35 @@ void X11FormWindow::RequestMaximized(bool On) {
   message.xclient.data.l[2] = long(x.A.NetWmStateMaximizedHorz);
   message.xclient.data.l[3] = 1;  // from an application
   XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+}
+
+// As the system does on Windows, where a window is always maximised by it:
+// the client area takes the whole screen (there is no frame) and gets its
+// bounds back on restore. The state goes into the window's own _NET_WM_STATE,
+// which ReadState reads as any window manager's, and which other clients see.
+void X11FormWindow::MaximizeItself(bool On) {
+  const Connection& x = FBackend.X;
+  if (On) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(x.Dpy, FId, &attributes)) return;
+    Window child = 0;
+    int left = 0, top = 0;
+    XTranslateCoordinates(x.Dpy, FId, x.Root, 0, 0, &left, &top, &child);
+    FRestoreTo = {left, top, attributes.width, attributes.height, {}};
+    FResizeSerial = NextRequest(x.Dpy);
+    XMoveResizeWindow(x.Dpy, FId, 0, 0, unsigned(DisplayWidth(x.Dpy, x.Screen)),
+                      unsigned(DisplayHeight(x.Dpy, x.Screen)));
+    const Atom states[] = {x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz};
+    XChangeProperty(x.Dpy, FId, x.A.NetWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 2);
+  } else {
+    if (FRestoreTo.Width > 0 && FRestoreTo.Height > 0) {
+      FResizeSerial = NextRequest(x.Dpy);
+      XMoveResizeWindow(x.Dpy, FId, FRestoreTo.Left, FRestoreTo.Top, unsigned(FRestoreTo.Width),
+                        unsigned(FRestoreTo.Height));
+    }
+    XDeleteProperty(x.Dpy, FId, x.A.NetWmState);
+  }
 }
 
 void X11FormWindow::Show(int Command) {
@@ -229,6 +262,7 @@ void X11FormWindow::Show(int Command) {
     XSetWMHints(x.Dpy, FId, &wmHints);
     FShown = FEverShown = true;
     XMapWindow(x.Dpy, FId);
+    if (target == WindowState::Maximized && !x.RunningWindowManager()) MaximizeItself(true);
   } else {
     // Unmapped while shown is iconified, whatever was last heard: mapping it
     // again is the request to restore it.

@@ -55,6 +55,8 @@ private:
   void TakePlacement();
   void MoveResize(int Width, int Height);
   void RequestMaximized(bool On);
+  // Without a window manager: the window takes the screen and gives it back.
+  void MaximizeItself(bool On);
   // The state the window manager reports; a change this program did not ask
   // for is its system command.
   void ReadState();
@@ -88,6 +90,7 @@ private:
   bool FEverShown = false;
   bool FGone = false;
   WindowState FState = WindowState::Normal;
+  WindowPlacement FRestoreTo;  // the client's bounds before it maximised itself
   // A state this program asked for and the window manager has not yet shown.
   std::optional<WindowState> FRequested;
   Clock::time_point FRequestedAt;

@@ -13,38 +13,45 @@ using namespace std::chrono_literals;
 constexpr auto kHold = 2s;
 constexpr auto kPollInterval = 20ms;
 
-// Whether the focus is on no window: None, or PointerRoot (keys to whatever
-// is under the pointer), where a closed box's focus reverts.
-bool FocusOnNoWindow(Display* Dpy) {
+Window FocusOf(Display* Dpy) {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(Dpy, &focus, &revert);
-  return focus == None || focus == PointerRoot;
+  return focus;
 }
 
 }  // namespace
 
 KeysAfterBox::KeysAfterBox(EventLoop& Loop) : FLoop(Loop) {
-  FPoll.Tick = [this] {
-    if (!FocusOnNoWindow(FDpy) || Clock::now() >= FUntil) Release();
-  };
+  FPoll.Tick = [this] { Poll(); };
 }
 
 KeysAfterBox::~KeysAfterBox() { FLoop.Stop(FPoll); }
 
-void KeysAfterBox::Closed(const Connection& X, Window Owner) {
-  XSync(X.Dpy, False);  // the box's window is gone at the server
-  if (!FocusOnNoWindow(X.Dpy)) return;
-  if (!X.RunningWindowManager()) {
-    XSetInputFocus(X.Dpy, Owner, RevertToPointerRoot, CurrentTime);
-    XFlush(X.Dpy);
-    return;
-  }
-  // Owner events on: the keys the program's windows would get anyway stay theirs.
+void KeysAfterBox::Closing(const Connection& X, Window Box, Window Owner) {
+  if (FocusOf(X.Dpy) != Box) return;  // the user has gone to another window meanwhile
+  // Owner events on: the keys the program's windows get anyway stay theirs.
   if (XGrabKeyboard(X.Dpy, Owner, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) return;
   FDpy = X.Dpy;
+  FBox = Box;
+  FOwner = Owner;
+  FManaged = X.RunningWindowManager() != 0;
   FUntil = Clock::now() + kHold;
   FLoop.Start(FPoll, kPollInterval);
+}
+
+void KeysAfterBox::Poll() {
+  // None, or PointerRoot (keys to whatever is under the pointer): where a
+  // closed box's focus goes back to.
+  const Window focus = FocusOf(FDpy);
+  const bool onNoWindow = focus == None || focus == PointerRoot;
+  if ((!onNoWindow && focus != FBox) || Clock::now() >= FUntil) {
+    Release();
+    return;
+  }
+  XWindowAttributes attributes{};
+  if (onNoWindow && !FManaged && XGetWindowAttributes(FDpy, FOwner, &attributes) && attributes.map_state == IsViewable)
+    XSetInputFocus(FDpy, FOwner, RevertToPointerRoot, CurrentTime);
 }
 
 void KeysAfterBox::Release() {

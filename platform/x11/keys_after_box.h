@@ -2,9 +2,10 @@
 // Windows, where the system activates the owner again. Most window managers
 // focus the owner at once. weston's (XWayland) keeps the focus on no window
 // until XWayland lets the box's surface go, about a second later, and the
-// keys typed meanwhile are lost (Esc pressed there closed nothing). So the
-// owner holds the keyboard until the focus is on a window again, at most
-// kHold; without a window manager it takes the focus itself.
+// keys typed meanwhile are lost (Esc pressed there closed nothing). So a box
+// that has the focus as it closes hands the keyboard to its owner until the
+// focus is on another window, at most kHold; without a window manager the
+// owner takes the focus itself.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -20,15 +21,18 @@ public:
   KeysAfterBox(const KeysAfterBox&) = delete;
   KeysAfterBox& operator=(const KeysAfterBox&) = delete;
 
-  // A box has just closed; Owner is the viewable window it was opened over.
-  // Does nothing when the focus is on a window already.
-  void Closed(const Connection& X, Window Owner);
+  // Box, still there, is about to go; Owner is the viewable window it was
+  // opened over.
+  void Closing(const Connection& X, Window Box, Window Owner);
 
 private:
+  void Poll();
   void Release();
 
   EventLoop& FLoop;
   Display* FDpy = nullptr;
+  Window FBox = None, FOwner = None;
+  bool FManaged = false;  // a window manager runs
   TimerSlot FPoll;
   Clock::time_point FUntil;
 };

@@ -94,11 +94,11 @@ MessageBoxWindow::~MessageBoxWindow() {
   loop.Remove(FId);
   if (FDraw) XftDrawDestroy(FDraw);
   if (FGc) XFreeGC(dpy, FGc);
-  if (!FGone) XDestroyWindow(dpy, FId);
-  XFlush(dpy);
   // The owner by its id: it may have been destroyed while the box was up.
   const auto* owner = dynamic_cast<const X11FormWindow*>(FOwnerId ? loop.Target(FOwnerId) : nullptr);
-  if (owner && owner->Visible()) FBackend.AfterBox.Closed(FBackend.X, FOwnerId);
+  if (!FGone && owner && owner->Visible()) FBackend.AfterBox.Closing(FBackend.X, FId, FOwnerId);
+  if (!FGone) XDestroyWindow(dpy, FId);
+  XFlush(dpy);
 }
 
 void MessageBoxWindow::Create() {

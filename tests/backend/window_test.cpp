@@ -105,18 +105,31 @@ TEST(Window, HidesShowsAndPaintsAgainWithoutAWindowManager) {
   EXPECT_TRUE(Pump(2000, [&] { return t->Events.Count(WM_PAINT) > before; }));
 }
 
-// Nothing maximises a window without a window manager: the state asked for
-// holds while it may still come, then the window's own state is told.
-TEST(Window, AStateNoWindowManagerShowsIsGivenUpAfterTheWait) {
+// Nothing else maximises a window without a window manager: the window takes
+// the whole screen itself, the state asked for holds past the wait for it, and
+// a restore gives the bounds back.
+TEST(Window, WithoutAWindowManagerTheWindowMaximisesItself) {
   auto t = MakeWindow();
+  const xclient::Rect normal = xclient::ClientRect(t->Xid);
   t->Window->Show(SW_SHOWMAXIMIZED);
   EXPECT_EQ(t->Window->State(), WindowState::Maximized) << "asked for";
-  Pump(500);
-  EXPECT_EQ(t->Window->State(), WindowState::Maximized) << "still on its way";
-  ASSERT_TRUE(Pump(2000, [&] { return t->Window->State() == WindowState::Normal; }));
-  std::vector<WPARAM> commands;
-  for (const Message& m : t->Events.Only({WM_SYSCOMMAND})) commands.push_back(m.W);
-  EXPECT_EQ(commands, std::vector<WPARAM>{SC_RESTORE});
+  const xclient::Rect screen{0, 0, B().ScreenWidth(), B().ScreenHeight()};
+  EXPECT_TRUE(Pump(2000, [&] { return t->Window->ClientWidth() == screen.Width; }));
+  Pump(1200);
+  EXPECT_EQ(t->Window->State(), WindowState::Maximized) << "past the wait";
+  EXPECT_EQ(xclient::ClientRect(t->Xid), screen);
+  EXPECT_EQ(std::pair(t->Window->ClientWidth(), t->Window->ClientHeight()), std::pair(screen.Width, screen.Height));
+  const Message* size = t->Events.Last(WM_SIZE);
+  ASSERT_NE(size, nullptr);
+  EXPECT_EQ(size->W, WPARAM(SIZE_MAXIMIZED));
+  EXPECT_TRUE(t->Events.Only({WM_SYSCOMMAND}).empty()) << "nothing but the program changed the state";
+
+  t->Window->Show(SW_RESTORE);
+  EXPECT_TRUE(Pump(2000, [&] { return t->Window->ClientWidth() == normal.Width; }));
+  Pump(1200);
+  EXPECT_EQ(t->Window->State(), WindowState::Normal);
+  EXPECT_EQ(xclient::ClientRect(t->Xid), normal);
+  EXPECT_TRUE(t->Events.Only({WM_SYSCOMMAND}).empty());
 }
 
 TEST(Window, ScreenToClientAndTheScreen) {
