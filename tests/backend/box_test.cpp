@@ -226,11 +226,14 @@ TEST(Box, AnotherClientDestroyingOrUnmappingItAnswersWithEscapeButAnIconifiedBox
   bool stayed = false;
   owner->Events.Messages.clear();
   const int result = Answer(owner->Window.get(), "Ikona", "Zwinięte", MB_YESNO, [&](unsigned long box) {
-    xclient::WmIconify(box);
-    // Until the window manager has iconified it, then a moment more for a
-    // wrong answer to come.
+    // Until the window manager has iconified it (asked again: a request that
+    // comes before it manages the box is not acted on), then a moment more for
+    // a wrong answer to come.
     const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (xclient::Viewable(box) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    for (int tick = 0; xclient::Viewable(box) && std::chrono::steady_clock::now() < deadline; ++tick) {
+      if (tick % 50 == 0) xclient::WmIconify(box);
+      std::this_thread::sleep_for(10ms);
+    }
     std::this_thread::sleep_for(300ms);
     stayed = xclient::FindAnyWindow("Zwinięte") != 0 && !xclient::Viewable(box);
     xclient::WmActivate(box);
