@@ -28,6 +28,7 @@ void Keyboard::Load() {
                     XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
     Bool supported = False;
     XkbSetDetectableAutoRepeat(FDpy, True, &supported);
+    FDetectableRepeat = supported;
   }
   if (FXkbEvent == 0) return;
   if (FKeymap) XkbFreeKeyboard(FKeymap, 0, True);
@@ -104,8 +105,10 @@ bool Keyboard::Observe(XEvent& Event) {
     case KeyRelease: {
       // Without detectable auto-repeat the server sends a release and a press
       // with the same time for each repeat: the key stays held.
+      // With detectable auto-repeat there is none: a release and a press at
+      // the same time are two taps (XTest sends them so).
       FRepeatRelease = false;
-      if (XEventsQueued(FDpy, QueuedAfterReading) > 0) {
+      if (!FDetectableRepeat && XEventsQueued(FDpy, QueuedAfterReading) > 0) {
         XEvent next;
         XPeekEvent(FDpy, &next);
         FRepeatRelease = next.type == KeyPress && next.xkey.keycode == Event.xkey.keycode &&

@@ -4,7 +4,7 @@
 // is read when the first key arrives, not at start-up, and read anew after
 // the server announces a new one (setxkbmap, a layout switcher). An
 // auto-repeat is one more press: the server is asked to send no releases in
-// between, and where it still does, a release followed at once by a press of
+// between, and where it cannot, a release followed at once by a press of
 // the same key is dropped.
 #pragma once
 
@@ -61,6 +61,7 @@ private:
   // What Observe found of the last key event.
   bool FRepeat = false;
   bool FRepeatRelease = false;
+  bool FDetectableRepeat = false;  // the server sends no release inside an auto-repeat
   TypedText FText;
 };
 
