@@ -292,6 +292,35 @@ TEST_F(RealInput, TheActiveGroupOfATwoLayoutKeymapDecides) {
   }
 }
 
+// A two-layout us,ru keymap: on the Russian group the demo's letters are the
+// keys at the US letters' places, and type Cyrillic.
+TEST_F(RealInput, TheDemoKeysOfTheRussianGroupOfAUsRuKeymap) {
+  SetLayout("us,ru");
+  xclient::LockGroup(1);
+  const struct {
+    int code;
+    WPARAM vk;
+    Effect effect;
+    int frames;
+    char16_t typed;
+  } cases[] = {
+      {38, 'A', ToggleSmoothing, 1, u'ф'},
+      {56, 'B', [](State& s) { Toggle(s, GL_BLEND); }, 1, u'и'},
+      {58, 'M', [](State& s) { Toggle(s, GL_FOG); }, 2, u'ь'},
+      {21, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2, u'='},
+      {20, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2, u'-'},
+      {59, VK_OEM_COMMA, kNothing, 1, u'б'},
+  };
+  form->SetNatezenieSwiatlaOtoczenia(0.5f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE("key " + std::to_string(c.code));
+    const State before = Snapshot(*form);
+    form->Typed.clear();
+    ExpectCase({"", {}, c.code, WM_KEYDOWN, c.vk, c.effect, c.frames}, Chord({}, c.code), before, *form);
+    EXPECT_EQ(form->Typed, std::u16string(1, c.typed));
+  }
+}
+
 // Windows reports AltGr as Ctrl and Alt, in a plain key-down: the view's own
 // keys act as they do with Ctrl. Alt alone makes a system key they ignore.
 TEST_F(RealInput, EnterWithAltGrTogglesMaximisedAsWithCtrlButNotWithAlt) {
