@@ -90,7 +90,11 @@ void MessageBuilder::ButtonPressed(MouseButton Button, POINT At, std::uint32_t T
   gHeldKeys = Held.Keys;
   const UINT down = DownMessage(Button);
   UINT msg = down;
-  if (FClickButton == unsigned(Button) && TimeMs - FClickTime < kDoubleClickMs) {
+  // A second press away from the first is a click of its own, also without a
+  // move reported in between.
+  const bool near =
+      std::abs(At.x - FClickAt.x) <= kDoubleClickDistance && std::abs(At.y - FClickAt.y) <= kDoubleClickDistance;
+  if (FClickButton == unsigned(Button) && TimeMs - FClickTime < kDoubleClickMs && near) {
     msg = down + 2;  // the double click stands for the second press
     FClickButton = 0;
   } else {
