@@ -518,6 +518,32 @@ TEST_F(RealInput, EachLayoutsKeysGiveWindowsCodesAndTheirCharacters) {
   }
 }
 
+// A held key repeats its character with each key-down (the server's own
+// auto-repeat).
+TEST_F(RealInput, AHeldKeyRepeatsItsCharacter) {
+  if (!xclient::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
+  SetLayout("fr");
+  const int e = Code("eacute");
+  xclient::SetRepeat(150, 25);
+  form->KeysAndChars.clear();
+  form->Typed.clear();
+  xclient::KeyByCode(e, true);
+  xclient::Sync();
+  Pump(450);
+  xclient::KeyByCode(e, false);
+  xclient::Sync();
+  EXPECT_TRUE(Pump(3000, [&] { return !form->Ups.empty(); }));
+  xclient::SetRepeat(660, 40);
+  ASSERT_GE(form->Typed.size(), 3u) << "a held key repeats";
+  EXPECT_EQ(form->Typed, std::u16string(form->Typed.size(), u'é'));
+  std::vector<std::pair<UINT, WPARAM>> expected;
+  for (std::size_t i = 0; i < form->Typed.size(); ++i) {
+    expected.push_back({WM_KEYDOWN, '2'});
+    expected.push_back({WM_CHAR, u'é'});
+  }
+  EXPECT_EQ(form->KeysAndChars, expected);
+}
+
 // Alt with a character key: WM_SYSCHAR, which raises no OnKeyPress.
 TEST_F(RealInput, AltWithACharacterKeyGivesASystemCharacter) {
   const int alt = Code("Alt_L"), x = Code("x");
