@@ -82,7 +82,9 @@ public:
   // release in between.
   virtual void KeyPressed(const PhysicalKey& Key, bool Repeat, const HeldModifiers& Keys) = 0;
   virtual void KeyReleased(const PhysicalKey& Key, const HeldModifiers& Keys) = 0;
-  // The text a key press typed (UTF-8), after its KeyPressed.
+  // The text a key press typed (UTF-8), after its KeyPressed: a backend
+  // makes it from the keysym with a TypedText (typed_text.h), so that dead
+  // keys, Compose and control characters are the same on every backend.
   virtual void TextTyped(const std::string& Utf8) = 0;
   // The client size changed; State is the window's as of the change.
   virtual void SizeChanged(int Width, int Height, WindowState State) = 0;

@@ -66,6 +66,13 @@ void TForm::RaiseEvents(TMessage& Message) {
       }
       return;
     }
+    case WM_CHAR:
+      if (KeyPreview && OnKeyPress) {
+        WideChar key = WideChar(Message.WParam);
+        OnKeyPress(this, key);
+        Message.WParam = key;
+      }
+      return;
     case WM_MOUSEMOVE:
       if (OnMouseMove)
         OnMouseMove(this, MouseShift(Message.WParam), GET_X_LPARAM(Message.LParam), GET_Y_LPARAM(Message.LParam));

@@ -148,6 +148,64 @@ WORD PunctuationAt(std::uint32_t code) {
   }
 }
 
+// The OEM keys of Windows' British, German, French, Italian, Spanish and
+// Russian layouts, which differ from the US key at their place: by the key code and
+// the symbols on its first two levels (0: any second level).
+struct LayoutKey {
+  std::uint32_t Code;
+  Keysym Level1, Level2;
+  WORD Vk;
+};
+constexpr LayoutKey kLayoutKeys[] = {
+    // gb
+    {49, XKB_KEY_grave, XKB_KEY_notsign, VK_OEM_8},
+    {48, XKB_KEY_apostrophe, XKB_KEY_at, VK_OEM_3},
+    {51, XKB_KEY_numbersign, XKB_KEY_asciitilde, VK_OEM_7},
+    {94, XKB_KEY_backslash, XKB_KEY_bar, VK_OEM_5},
+    // de
+    {34, XKB_KEY_udiaeresis, 0, VK_OEM_1},
+    {51, XKB_KEY_numbersign, XKB_KEY_apostrophe, VK_OEM_2},
+    {47, XKB_KEY_odiaeresis, 0, VK_OEM_3},
+    {20, XKB_KEY_ssharp, 0, VK_OEM_4},
+    {49, XKB_KEY_dead_circumflex, XKB_KEY_degree, VK_OEM_5},
+    {21, XKB_KEY_dead_acute, 0, VK_OEM_6},
+    {48, XKB_KEY_adiaeresis, 0, VK_OEM_7},
+    // fr
+    {35, XKB_KEY_dollar, 0, VK_OEM_1},
+    {60, XKB_KEY_colon, XKB_KEY_slash, VK_OEM_2},
+    {48, XKB_KEY_ugrave, 0, VK_OEM_3},
+    {20, XKB_KEY_parenright, 0, VK_OEM_4},
+    {51, XKB_KEY_asterisk, 0, VK_OEM_5},
+    {34, XKB_KEY_dead_circumflex, XKB_KEY_dead_diaeresis, VK_OEM_6},
+    {49, XKB_KEY_twosuperior, 0, VK_OEM_7},
+    {61, XKB_KEY_exclam, 0, VK_OEM_8},
+    // it
+    {20, XKB_KEY_apostrophe, XKB_KEY_question, VK_OEM_4},
+    {21, XKB_KEY_igrave, 0, VK_OEM_6},
+    {34, XKB_KEY_egrave, 0, VK_OEM_1},
+    {47, XKB_KEY_ograve, 0, VK_OEM_3},
+    {48, XKB_KEY_agrave, 0, VK_OEM_7},
+    {49, XKB_KEY_backslash, XKB_KEY_bar, VK_OEM_5},
+    {51, XKB_KEY_ugrave, XKB_KEY_section, VK_OEM_2},
+    // es
+    {21, XKB_KEY_exclamdown, 0, VK_OEM_6},
+    {34, XKB_KEY_dead_grave, XKB_KEY_dead_circumflex, VK_OEM_1},
+    {47, XKB_KEY_ntilde, 0, VK_OEM_3},
+    {48, XKB_KEY_dead_acute, XKB_KEY_dead_diaeresis, VK_OEM_7},
+    {49, XKB_KEY_masculine, 0, VK_OEM_5},
+    {51, XKB_KEY_ccedilla, 0, VK_OEM_2},
+    // ru: the letters at the US , and . keys, and the key of . and , beside
+    {59, XKB_KEY_Cyrillic_be, 0, VK_OEM_COMMA},
+    {60, XKB_KEY_Cyrillic_yu, 0, VK_OEM_PERIOD},
+    {61, XKB_KEY_period, XKB_KEY_comma, VK_OEM_2},
+};
+
+WORD LayoutKeyOf(std::uint32_t code, Keysym first, Keysym second) {
+  for (const LayoutKey& k : kLayoutKeys)
+    if (k.Code == code && k.Level1 == first && (k.Level2 == 0 || k.Level2 == second)) return k.Vk;
+  return 0;
+}
+
 // The US key that carries a punctuation character, for keys away from the US
 // punctuation places (as on Dvorak).
 WORD PunctuationBySymbol(Keysym s) {
@@ -172,6 +230,11 @@ WORD PunctuationBySymbol(Keysym s) {
 
 bool IsAscii(Keysym s) { return s >= XKB_KEY_space && s <= XKB_KEY_asciitilde; }
 
+// Keysyms that stand for a character: Latin-1, the legacy sets (Latin 2 to 9,
+// Cyrillic, Greek...) and the Unicode range; not the function, modifier,
+// dead or vendor keys.
+bool IsCharacter(Keysym s) { return (s >= XKB_KEY_space && s < 0xFE00) || (s & 0xFF000000) == 0x01000000; }
+
 }  // namespace
 
 bool IsAltKey(const PhysicalKey& Key) { return Key.Produced == XKB_KEY_Alt_L || Key.Produced == XKB_KEY_Alt_R; }
@@ -188,6 +251,7 @@ WORD VirtualKeyOf(const PhysicalKey& Key) {
   // symbols on it, its codes stay the digits.
   if (Key.Code >= kDigitRowFirst && Key.Code <= kDigitRowLast) return WORD('0' + (Key.Code - kDigitRowFirst + 1) % 10);
   if (const WORD vk = CommandKey(first)) return vk;
+  if (const WORD vk = LayoutKeyOf(Key.Code, first, second)) return vk;
   for (Keysym s : {first, second})
     if (const WORD vk = CharacterKey(s)) return vk;
   if (!IsAscii(first))
@@ -195,7 +259,9 @@ WORD VirtualKeyOf(const PhysicalKey& Key) {
   if (const WORD vk = PunctuationAt(Key.Code)) return vk;
   for (Keysym s : {first, second})
     if (const WORD vk = PunctuationBySymbol(s)) return vk;
-  return 0;
+  // A character without a key of its own (a key code a program mapped for
+  // one character, as xdotool does): as Windows gives typed text.
+  return IsCharacter(given) ? VK_PACKET : 0;
 }
 
 }  // namespace orvane::platform

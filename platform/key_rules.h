@@ -23,9 +23,12 @@ struct PhysicalKey {
 // another alphabet: the US letter at the key's place); the digit row gives
 // '0'..'9' by position, on every layout; the keys that carry = or + and - or _
 // give VK_OEM_PLUS and VK_OEM_MINUS, those that carry ',' and '.' VK_OEM_COMMA
-// and VK_OEM_PERIOD, and no other key gives these four; other punctuation
-// keys take the code of the US key at their place; the keypad gives its own
-// codes. 0 for a key without a code.
+// and VK_OEM_PERIOD; the OEM keys of the British, German, French, Italian,
+// Spanish and Russian layouts take the codes
+// Windows' layouts give them, other punctuation keys the code of the US key
+// at their place; the keypad gives its own codes. A key that gives a
+// character and has none of these codes (a key code mapped for one
+// character) gives VK_PACKET; 0 for a key without a code.
 WORD VirtualKeyOf(const PhysicalKey& Key);
 
 // The Alt key itself (not Meta, not AltGr), by the symbol it gave.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace orvane::platform {
 
@@ -13,6 +16,35 @@ constexpr std::uint32_t kDoubleClickMs = 400;
 constexpr int kDoubleClickDistance = 5;
 
 HeldModifiers gHeldKeys;
+
+// UTF-8 to UTF-16, a character beyond the BMP as its surrogate pair.
+std::u16string Utf16Of(const std::string& Utf8) {
+  std::u16string out;
+  for (std::size_t i = 0; i < Utf8.size();) {
+    const unsigned char lead = Utf8[i];
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool valid = length > 0 && i + length <= Utf8.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const unsigned char next = Utf8[i + k];
+      valid = (next & 0xC0) == 0x80;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (!valid || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    i += length;
+    if (c < 0x10000) {
+      out += char16_t(c);
+    } else {
+      out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+      out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
+}
 
 LPARAM Position(POINT At) { return MAKELPARAM(WORD(At.x & 0xFFFF), WORD(At.y & 0xFFFF)); }
 
@@ -102,11 +134,21 @@ void MessageBuilder::Key(const PhysicalKey& Key, bool Press, bool Repeat, const 
   const LPARAM data =
       1 | LPARAM(Key.Code & 0xFF) << 16 | LPARAM(alt) << 29 | LPARAM(Repeat) << 30 | LPARAM(!Press) << 31;
   const UINT msg = Press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  if (Press) FCharData = data;
   Deliver(msg, VirtualKeyOf(Key), data);
 }
 
-// No message yet: the view reads no characters.
-void MessageBuilder::TextTyped(const std::string&) {}
+// A WM_CHAR per UTF-16 code unit, with the key-down's lParam; WM_SYSCHAR
+// while Alt is held without Ctrl. Malformed UTF-8 gives U+FFFD.
+void MessageBuilder::TextTyped(const std::string& Utf8) {
+  const UINT msg = gHeldKeys.SystemKey() ? WM_SYSCHAR : WM_CHAR;
+  const LPARAM data = std::exchange(FCharData, 1);
+  const std::shared_ptr<bool> alive = FAlive;  // a handler may destroy the form
+  for (char16_t unit : Utf16Of(Utf8)) {
+    if (!*alive) return;
+    Deliver(msg, unit, data);
+  }
+}
 
 void MessageBuilder::SizeChanged(int Width, int Height, WindowState State) {
   const WPARAM kind = State == WindowState::Minimized   ? SIZE_MINIMIZED

@@ -4,6 +4,8 @@
 // reads. Whatever the backend.
 #pragma once
 
+#include <memory>
+
 #include "backend.h"
 
 namespace orvane::platform {
@@ -27,7 +29,7 @@ public:
   virtual void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
 
 protected:
-  ~MessageBuilder() = default;
+  ~MessageBuilder() { *FAlive = false; }
 
 private:
   void Key(const PhysicalKey& Key, bool Press, bool Repeat, const HeldModifiers& Keys);
@@ -37,6 +39,8 @@ private:
   unsigned FClickButton = 0;  // a MouseButton; 0 for none
   std::uint32_t FClickTime = 0;
   POINT FClickAt{};
+  LPARAM FCharData = 1;  // the last key-down's lParam, for the characters it typed
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // The modifier keys as of the last input event of any window (GetKeyState).

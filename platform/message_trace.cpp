@@ -15,6 +15,8 @@ const char* NameOf(UINT Msg) {
     case WM_CLOSE: return "WM_CLOSE";
     case WM_KEYDOWN: return "WM_KEYDOWN";
     case WM_KEYUP: return "WM_KEYUP";
+    case WM_CHAR: return "WM_CHAR";
+    case WM_SYSCHAR: return "WM_SYSCHAR";
     case WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
     case WM_SYSKEYUP: return "WM_SYSKEYUP";
     case WM_SYSCOMMAND: return "WM_SYSCOMMAND";

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "../typed_text.h"
+
 namespace orvane::platform {
 
 namespace {
@@ -182,6 +184,15 @@ PhysicalKey PhysicalKeyOf(const QKeyEvent& Event) {
   if (ServerKeymap* keymap = key.Code ? ServerKeymap::Get() : nullptr)
     keymap->Levels(key.Code, (Event.nativeModifiers() >> 13) & 3, key.Level1, key.Level2);
   return key;
+}
+
+std::string TypedTextOf(const QKeyEvent& Event, const PhysicalKey& Key, const HeldModifiers& Held) {
+  if (!Event.nativeVirtualKey()) {
+    const QString text = Event.text();
+    return !text.isEmpty() && text.front().isPrint() ? text.toStdString() : std::string();
+  }
+  static TypedText typed;  // one keyboard: dead keys wait across windows
+  return typed.Press(Key, Held);
 }
 
 HeldModifiers ModifiersOf(Qt::KeyboardModifiers Modifiers) {

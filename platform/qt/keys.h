@@ -7,12 +7,19 @@
 
 #include <QKeyEvent>
 
+#include <string>
+
 #include "../key_rules.h"
 
 namespace orvane::platform {
 
 // The physical key behind the event, as key_rules.h wants it.
 PhysicalKey PhysicalKeyOf(const QKeyEvent& Event);
+
+// The text a press typed (UTF-8), by the same rules as on X11 (typed_text.h)
+// from the keysym it gave; an event that carries no keysym (sent by a
+// program) types the text it carries.
+std::string TypedTextOf(const QKeyEvent& Event, const PhysicalKey& Key, const HeldModifiers& Held);
 
 // The modifier keys held with a key. AltGr (the level-three shift) is read
 // from the event's X modifier state, since Qt reports it only on X11.

@@ -102,10 +102,12 @@ bool QtFormWindow::Translate(QEvent* Event) {
         if (!key->isAutoRepeat()) FEvents.KeyReleased(PhysicalKeyOf(*key), ModifiersOf(*key));
         return true;  // a repeat is one more press
       }
-      const QString text = key->text();
+      const PhysicalKey physical = PhysicalKeyOf(*key);
+      const HeldModifiers held = ModifiersOf(*key);
+      const std::string text = TypedTextOf(*key, physical, held);
       const QPointer<QtFormWindow> alive(this);  // a key handler may destroy its form
-      FEvents.KeyPressed(PhysicalKeyOf(*key), key->isAutoRepeat(), ModifiersOf(*key));
-      if (alive && !text.isEmpty() && text.front().isPrint()) FEvents.TextTyped(text.toStdString());
+      FEvents.KeyPressed(physical, key->isAutoRepeat(), held);
+      if (alive && !text.empty()) FEvents.TextTyped(text);
       return true;
     }
     case QEvent::MouseMove:

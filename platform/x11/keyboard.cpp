@@ -9,34 +9,6 @@ namespace {
 
 bool IsKeypad(KeySym s) { return s >= XK_KP_Space && s <= XK_KP_Equal; }
 
-// The character of a keysym: Latin-1 ones are their code points, and so are
-// the keysyms of the Unicode range; control characters type no text.
-std::string TextOf(KeySym s) {
-  std::uint32_t c = 0;
-  if ((s >= 0x20 && s <= 0x7E) || (s >= 0xA0 && s <= 0xFF))
-    c = std::uint32_t(s);
-  else if ((s & 0xFF000000) == 0x01000000)
-    c = std::uint32_t(s & 0x00FFFFFF);
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return {};
-  std::string out;
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 }  // namespace
 
 Keyboard::~Keyboard() {
@@ -56,6 +28,7 @@ void Keyboard::Load() {
                     XkbNewKeyboardNotifyMask | XkbMapNotifyMask);
     Bool supported = False;
     XkbSetDetectableAutoRepeat(FDpy, True, &supported);
+    FDetectableRepeat = supported;
   }
   if (FXkbEvent == 0) return;
   if (FKeymap) XkbFreeKeyboard(FKeymap, 0, True);
@@ -132,8 +105,10 @@ bool Keyboard::Observe(XEvent& Event) {
     case KeyRelease: {
       // Without detectable auto-repeat the server sends a release and a press
       // with the same time for each repeat: the key stays held.
+      // With detectable auto-repeat there is none: a release and a press at
+      // the same time are two taps (XTest sends them so).
       FRepeatRelease = false;
-      if (XEventsQueued(FDpy, QueuedAfterReading) > 0) {
+      if (!FDetectableRepeat && XEventsQueued(FDpy, QueuedAfterReading) > 0) {
         XEvent next;
         XPeekEvent(FDpy, &next);
         FRepeatRelease = next.type == KeyPress && next.xkey.keycode == Event.xkey.keycode &&
@@ -151,6 +126,7 @@ bool Keyboard::Observe(XEvent& Event) {
       char keys[32];
       XQueryKeymap(FDpy, keys);
       FDown.reset();
+      FText.Reset();
       for (int code = 0; code < 256; ++code)
         if (keys[code / 8] & (1 << (code % 8))) FDown.set(size_t(code));
       return false;
@@ -188,7 +164,6 @@ bool Keyboard::Translate(const XKeyEvent& Event, Key& Out) {
   Out.Physical.Level2 = std::uint32_t(SymAt(code, Event.state, 1));
   Out.Physical.Produced = std::uint32_t(produced);
   Out.Physical.Keypad = IsKeypad(produced);
-  Out.Text = press && !(Event.state & ControlMask) ? TextOf(produced) : std::string();
 
   // The state an X event carries is the one before it; a modifier key's own
   // press holds it, its release lets go unless another key holds the same.
@@ -206,6 +181,7 @@ bool Keyboard::Translate(const XKeyEvent& Event, Key& Out) {
       case Modifier::Other: break;
     }
   }
+  Out.Text = press ? FText.Press(Out.Physical, Out.Held) : std::string();
   return true;
 }
 

@@ -1,9 +1,10 @@
 // Key events to the key rule's physical keys and modifier states, from the
-// server's XKB keymap (Xlib's own XKB: no library beside libX11). The keymap
+// server's XKB keymap (Xlib's own XKB), and the text they type (typed_text.h,
+// libxkbcommon's compose tables). The keymap
 // is read when the first key arrives, not at start-up, and read anew after
 // the server announces a new one (setxkbmap, a layout switcher). An
 // auto-repeat is one more press: the server is asked to send no releases in
-// between, and where it still does, a release followed at once by a press of
+// between, and where it cannot, a release followed at once by a press of
 // the same key is dropped.
 #pragma once
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "../key_rules.h"
+#include "../typed_text.h"
 
 namespace orvane::platform::x11 {
 
@@ -33,7 +35,7 @@ public:
     PhysicalKey Physical;
     HeldModifiers Held;  // as of the event: a modifier key's own press counts, its release not
     bool Repeat = false;
-    std::string Text;  // UTF-8 that a press typed, without an input method
+    std::string Text;  // UTF-8 that a press typed (typed_text.h), without an input method
   };
   // The key event just observed, to deliver; false for the release inside
   // an auto-repeat.
@@ -59,6 +61,8 @@ private:
   // What Observe found of the last key event.
   bool FRepeat = false;
   bool FRepeatRelease = false;
+  bool FDetectableRepeat = false;  // the server sends no release inside an auto-repeat
+  TypedText FText;
 };
 
 }  // namespace orvane::platform::x11

@@ -25,11 +25,21 @@ class KeyRecorder : public ProbeForm1 {
 public:
   using ProbeForm1::ProbeForm1;
   std::vector<std::pair<UINT, WPARAM>> Downs;
+  // Key-downs and characters, as the form's handling left them, with lParam.
+  struct Seen {
+    UINT Msg;
+    WPARAM WParam;
+    LPARAM LParam;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> KeysAndChars;
 
 protected:
   void WndProc(TMessage& m) override {
     if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN) Downs.push_back({m.Msg, m.WParam});
     ProbeForm1::WndProc(m);
+    if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN || m.Msg == WM_CHAR || m.Msg == WM_SYSCHAR)
+      KeysAndChars.push_back({m.Msg, m.WParam, m.LParam});
   }
 };
 
@@ -281,6 +291,82 @@ TEST_F(Keys, PointSmoothingAloneDecidesTheDirectionOfA) {
   EXPECT_FALSE(glIsEnabled(GL_POINT_SMOOTH));
   EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
   EXPECT_FALSE(glIsEnabled(GL_POLYGON_SMOOTH));
+}
+
+// The text a key typed: WM_CHAR after its key-down, one UTF-16 unit each, with
+// the key-down's lParam; WM_SYSCHAR with Alt; OnKeyPress for WM_CHAR alone,
+// with KeyPreview, and a handler that sets Key to 0 drops the character.
+TEST_F(Keys, TextComesAsOneCharacterMessagePerUtf16UnitAfterItsKeyDown) {
+  struct Case {
+    const char* name;
+    Key key;
+    const char* text;  // UTF-8, as a backend reports it
+    UINT down, chars;
+    WPARAM vk;
+    std::u16string units;
+  };
+  const Case cases[] = {
+      {"a", {38, XK_a, XK_A}, "a", WM_KEYDOWN, WM_CHAR, 'A', u"a"},
+      {"de ´ then e", {26, XK_e, XK_E}, "é", WM_KEYDOWN, WM_CHAR, 'E', u"é"},
+      {"a key code mapped for é", {200, XK_eacute, XK_eacute}, "é", WM_KEYDOWN, WM_CHAR, VK_PACKET, u"é"},
+      {"a key code mapped for U+1F600", {201, 0x0101F600}, "\U0001F600", WM_KEYDOWN, WM_CHAR, VK_PACKET, u"\U0001F600"},
+      {"a dead key then x: both", {53, XK_x, XK_X}, "´x", WM_KEYDOWN, WM_CHAR, 'X', u"´x"},
+      {"Alt+x", {53, XK_x, XK_X, XK_x, kAlt}, "x", WM_SYSKEYDOWN, WM_SYSCHAR, 'X', u"x"},
+      {"Ctrl+a", {38, XK_a, XK_A, XK_a, kCtrl}, "\x01", WM_KEYDOWN, WM_CHAR, 'A', u"\x01"},
+      {"AltGr+q on de", {24, XK_q, XK_Q, XK_at, kAltGr}, "@", WM_KEYDOWN, WM_CHAR, 'Q', u"@"},
+      {"malformed UTF-8", {38, XK_a, XK_A}, "\xFF", WM_KEYDOWN, WM_CHAR, 'A', u"\uFFFD"},
+  };
+  form->KeyPreview = true;
+  std::u16string pressed;
+  form->OnKeyPress = [&](TObject*, WideChar& key) { pressed += key; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->KeysAndChars.clear();
+    pressed.clear();
+    in->KeyDown(c.key);
+    in->Text(c.text);
+    in->KeyUp(c.key);
+    ASSERT_EQ(form->KeysAndChars.size(), 1 + c.units.size());
+    const LPARAM data = form->KeysAndChars[0].LParam;
+    EXPECT_EQ(form->KeysAndChars[0].Msg, c.down);
+    EXPECT_EQ(form->KeysAndChars[0].WParam, c.vk);
+    for (std::size_t i = 0; i < c.units.size(); ++i)
+      EXPECT_EQ(form->KeysAndChars[1 + i], (KeyRecorder::Seen{c.chars, WPARAM(c.units[i]), data}));
+    EXPECT_EQ(pressed, c.chars == WM_CHAR ? c.units : u"") << "OnKeyPress";
+  }
+
+  // Auto-repeat repeats the character.
+  form->KeysAndChars.clear();
+  pressed.clear();
+  const Key a{38, XK_a, XK_A};
+  in->KeyDown(a);
+  in->Text("a");
+  for (int i = 0; i < 3; ++i) {
+    in->KeyDown(a, true);
+    in->Text("a");
+  }
+  in->KeyUp(a);
+  EXPECT_EQ(pressed, u"aaaa");
+  EXPECT_EQ(form->KeysAndChars.back().LParam & (1 << 30), 1 << 30) << "a repeat's character, as its key-down";
+
+  // A handler that sets Key to 0 drops the character; without KeyPreview
+  // there is no OnKeyPress.
+  form->OnKeyPress = [&](TObject*, WideChar& key) {
+    pressed += key;
+    if (key == u'x') key = 0;
+  };
+  for (bool preview : {true, false}) {
+    SCOPED_TRACE(preview ? "KeyPreview" : "no KeyPreview");
+    form->KeyPreview = preview;
+    form->KeysAndChars.clear();
+    pressed.clear();
+    in->KeyDown({53, XK_x, XK_X});
+    in->Text("xy");
+    EXPECT_EQ(pressed, preview ? u"xy" : u"");
+    ASSERT_EQ(form->KeysAndChars.size(), 3u);
+    EXPECT_EQ(form->KeysAndChars[1].WParam, preview ? 0u : WPARAM('x'));
+    EXPECT_EQ(form->KeysAndChars[2].WParam, WPARAM('y'));
+  }
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ public:
   std::vector<Down> Downs;
   std::vector<int> Ups;
   std::vector<Wheel> Wheels;
+  // Key-downs (their virtual keys) and characters in the order they came.
+  std::vector<std::pair<UINT, WPARAM>> KeysAndChars;
+  std::u16string Typed;  // by OnKeyPress
 
 protected:
   void WndProc(TMessage& m) override {
@@ -56,6 +59,8 @@ protected:
       Downs.back().frames = Frames - frames;
     }
     if (m.Msg == WM_KEYUP || m.Msg == WM_SYSKEYUP) Ups.push_back(seen.code);
+    if (m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN || m.Msg == WM_CHAR || m.Msg == WM_SYSCHAR)
+      KeysAndChars.push_back({m.Msg, m.WParam});
     if (m.Msg == WM_MOUSEWHEEL || m.Msg == WM_MOUSEHWHEEL) Wheels.push_back({m.Msg, Frames - frames});
   }
 };
@@ -76,6 +81,7 @@ protected:
   void SetUp() override {
     SetLayout("us");
     form = MakeForm<Recorder>();
+    form->OnKeyPress = [this](TObject*, WideChar& key) { form->Typed += key; };
     FormWindow* window = WindowOf(*form);
     form->Show();
     ASSERT_TRUE(Pump(5000, [&] { return window->Exposed(); }));
@@ -91,7 +97,7 @@ protected:
     delete form;
     ConsumeQuitMessage();
     xclient::LockGroup(0);
-    SetLayout("us");
+    SetLayout("us -option ''");
   }
 
   // Holds the keys of `held` (X key codes) in order, taps `code`, lets go in
@@ -133,10 +139,12 @@ struct KeyCase {
 // A layout and the demo's keys on it, by the symbols they carry.
 struct Layout {
   const char* name;
-  int altGr;                 // the key code of AltGr (ISO_Level3_Shift)
+  int altGr;                 // the key code of AltGr (ISO_Level3_Shift); 0: none (ru)
   const char* up;            // the key that steps the ambient light up: carries = or +
   const char* down;          // and down: carries - or _ (none on French: '-' is on the digit row)
   std::vector<KeyCase> oem;  // punctuation keys by code, where the layout puts them
+  // The keys of A, B, M, N and T by what they carry; none: the Latin letters.
+  std::vector<const char*> letters = {};
 };
 
 std::vector<KeyCase> DemoKeys(const Layout& l) {
@@ -149,11 +157,13 @@ std::vector<KeyCase> DemoKeys(const Layout& l) {
                     WPARAM('0' + n),
                     [n](State& s) { Toggle(s, GL_LIGHT0 + n); },
                     1});
-  keys.push_back({"a", {}, Code("a"), WM_KEYDOWN, 'A', ToggleSmoothing, 1});
-  keys.push_back({"b", {}, Code("b"), WM_KEYDOWN, 'B', [](State& s) { Toggle(s, GL_BLEND); }, 1});
-  keys.push_back({"m", {}, Code("m"), WM_KEYDOWN, 'M', [](State& s) { Toggle(s, GL_FOG); }, 2});
-  keys.push_back({"n", {}, Code("n"), WM_KEYDOWN, 'N', [](State& s) { s.room = !s.room; }, 1});
-  keys.push_back({"t", {}, Code("t"), WM_KEYDOWN, 'T', [](State& s) { s.texturing = !s.texturing; }, 1});
+  const std::vector<const char*> latin = {"a", "b", "m", "n", "t"};
+  const std::vector<const char*>& letter = l.letters.empty() ? latin : l.letters;
+  keys.push_back({letter[0], {}, Code(letter[0]), WM_KEYDOWN, 'A', ToggleSmoothing, 1});
+  keys.push_back({letter[1], {}, Code(letter[1]), WM_KEYDOWN, 'B', [](State& s) { Toggle(s, GL_BLEND); }, 1});
+  keys.push_back({letter[2], {}, Code(letter[2]), WM_KEYDOWN, 'M', [](State& s) { Toggle(s, GL_FOG); }, 2});
+  keys.push_back({letter[3], {}, Code(letter[3]), WM_KEYDOWN, 'N', [](State& s) { s.room = !s.room; }, 1});
+  keys.push_back({letter[4], {}, Code(letter[4]), WM_KEYDOWN, 'T', [](State& s) { s.texturing = !s.texturing; }, 1});
   keys.push_back({l.up, {}, Code(l.up), WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2});
   if (l.down)
     keys.push_back({l.down, {}, Code(l.down), WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2});
@@ -172,7 +182,7 @@ void ExpectCase(const KeyCase& c, const Recorder::Down& seen, const State& befor
   EXPECT_EQ(Snapshot(form), expected);
 }
 
-TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnUsGermanFrenchAndPolishLayouts) {
+TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnEveryLayoutOfTheTable) {
   const Layout layouts[] = {
       {"us",
        92,
@@ -209,15 +219,24 @@ TEST_F(RealInput, DemoKeysOemKeysAndAltGrOnUsGermanFrenchAndPolishLayouts) {
        "minus",
        {{"key 20 (- _)", {}, 20, WM_KEYDOWN, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2},
         {"key 21 (= +)", {}, 21, WM_KEYDOWN, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2}}},
+      {"gb", 108, "equal", "minus", {{"key 49 (` ¬)", {}, 49, WM_KEYDOWN, VK_OEM_8, kNothing, 1}}},
+      {"es", 108, "plus", "minus", {{"key 47 (ñ)", {}, 47, WM_KEYDOWN, VK_OEM_3, kNothing, 1}}},
+      {"it", 108, "plus", "minus", {{"key 34 (è)", {}, 34, WM_KEYDOWN, VK_OEM_1, kNothing, 1}}},
+      {"ru",
+       0,
+       "equal",
+       "minus",
+       {{"key 59 (б)", {}, 59, WM_KEYDOWN, VK_OEM_COMMA, kNothing, 1}},
+       {"Cyrillic_ef", "Cyrillic_i", "Cyrillic_softsign", "Cyrillic_te", "Cyrillic_ie"}},
   };
   for (const Layout& l : layouts) {
     SetLayout(l.name);
-    ASSERT_EQ(xclient::KeysymNameAt(l.altGr), "ISO_Level3_Shift") << l.name;
+    if (l.altGr) ASSERT_EQ(xclient::KeysymNameAt(l.altGr), "ISO_Level3_Shift") << l.name;
     std::vector<KeyCase> cases = DemoKeys(l);
     cases.insert(cases.end(), l.oem.begin(), l.oem.end());
     // AltGr counts as Ctrl and Alt: every demo key gives its code in a plain
     // key-down, does nothing and draws its one frame.
-    for (KeyCase k : DemoKeys(l)) {
+    for (KeyCase k : l.altGr ? DemoKeys(l) : std::vector<KeyCase>{}) {
       k.name = "AltGr+" + k.name;
       k.held = {l.altGr};
       k.effect = kNothing;
@@ -273,6 +292,35 @@ TEST_F(RealInput, TheActiveGroupOfATwoLayoutKeymapDecides) {
   }
 }
 
+// A two-layout us,ru keymap: on the Russian group the demo's letters are the
+// keys at the US letters' places, and type Cyrillic.
+TEST_F(RealInput, TheDemoKeysOfTheRussianGroupOfAUsRuKeymap) {
+  SetLayout("us,ru");
+  xclient::LockGroup(1);
+  const struct {
+    int code;
+    WPARAM vk;
+    Effect effect;
+    int frames;
+    char16_t typed;
+  } cases[] = {
+      {38, 'A', ToggleSmoothing, 1, u'ф'},
+      {56, 'B', [](State& s) { Toggle(s, GL_BLEND); }, 1, u'и'},
+      {58, 'M', [](State& s) { Toggle(s, GL_FOG); }, 2, u'ь'},
+      {21, VK_OEM_PLUS, [](State& s) { StepAmbient(s, 0.01); }, 2, u'='},
+      {20, VK_OEM_MINUS, [](State& s) { StepAmbient(s, -0.01); }, 2, u'-'},
+      {59, VK_OEM_COMMA, kNothing, 1, u'б'},
+  };
+  form->SetNatezenieSwiatlaOtoczenia(0.5f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE("key " + std::to_string(c.code));
+    const State before = Snapshot(*form);
+    form->Typed.clear();
+    ExpectCase({"", {}, c.code, WM_KEYDOWN, c.vk, c.effect, c.frames}, Chord({}, c.code), before, *form);
+    EXPECT_EQ(form->Typed, std::u16string(1, c.typed));
+  }
+}
+
 // Windows reports AltGr as Ctrl and Alt, in a plain key-down: the view's own
 // keys act as they do with Ctrl. Alt alone makes a system key they ignore.
 TEST_F(RealInput, EnterWithAltGrTogglesMaximisedAsWithCtrlButNotWithAlt) {
@@ -325,6 +373,214 @@ TEST_F(RealInput, TheWheelZoomsOneStepWithShiftCtrlAltAltGrOrNothingHeld) {
       EXPECT_EQ(form->Wheels[0].frames, 1);
       EXPECT_EQ(form->FR, float(factor * double(before)));
     }
+  }
+}
+
+// Characters as UTF-8, for readable failures; a lone surrogate as U+FFFD.
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    else if (c >= 0xD800 && c < 0xE000)
+      c = 0xFFFD;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+    } else if (c < 0x10000) {
+      out += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+    } else {
+      out += {char(0xF0 | (c >> 18)), char(0x80 | ((c >> 12) & 0x3F)), char(0x80 | ((c >> 6) & 0x3F)),
+              char(0x80 | (c & 0x3F))};
+    }
+  }
+  return out;
+}
+
+// One key tapped with keys held around it, by the keysym names the layout
+// has now; "AltGr" is key code 108.
+struct Tap {
+  std::vector<std::string> held;
+  std::string key;
+};
+
+int CodeOfName(const std::string& name) { return name == "AltGr" ? 108 : Code(name); }
+
+bool IsModifierKey(WPARAM vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
+// Layout x key -> the virtual key of its key-down and the characters after
+// it, through the X server (setxkbmap, XTest): WM_CHAR after the key-down
+// that typed it, OnKeyPress with each UTF-16 unit.
+TEST_F(RealInput, EachLayoutsKeysGiveWindowsCodesAndTheirCharacters) {
+  struct Case {
+    const char* name;
+    const char* layout;  // setxkbmap's arguments after -layout
+    std::vector<Tap> taps;
+    std::vector<WPARAM> vks;  // the key-downs of the tapped keys (not the held ones)
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"de OEM keys",
+       "de",
+       {{{}, "udiaeresis"},
+        {{}, "plus"},
+        {{}, "numbersign"},
+        {{}, "odiaeresis"},
+        {{}, "ssharp"},
+        {{}, "adiaeresis"},
+        {{}, "less"},
+        {{}, "minus"}},
+       {VK_OEM_1, VK_OEM_PLUS, VK_OEM_2, VK_OEM_3, VK_OEM_4, VK_OEM_7, VK_OEM_102, VK_OEM_MINUS},
+       u"ü+#ößä<-"},
+      {"de y z", "de", {{{}, "y"}, {{}, "z"}}, {'Y', 'Z'}, u"yz"},
+      {"de ´ e: é", "de", {{{}, "dead_acute"}, {{}, "e"}}, {VK_OEM_6, 'E'}, u"é"},
+      {"de ` (Shift+´) Shift+a: À", "de", {{{"Shift_L"}, "dead_acute"}, {{"Shift_L"}, "a"}}, {VK_OEM_6, 'A'}, u"À"},
+      {"de ^ space: ^", "de", {{{}, "dead_circumflex"}, {{}, "space"}}, {VK_OEM_5, VK_SPACE}, u"^"},
+      {"de ´ x: both", "de", {{{}, "dead_acute"}, {{}, "x"}}, {VK_OEM_6, 'X'}, u"´x"},
+      {"de AltGr+q AltGr+e", "de", {{{"AltGr"}, "q"}, {{"AltGr"}, "e"}}, {'Q', 'E'}, u"@€"},
+      {"fr OEM keys",
+       "fr",
+       {{{}, "dollar"},
+        {{}, "colon"},
+        {{}, "ugrave"},
+        {{}, "parenright"},
+        {{}, "asterisk"},
+        {{}, "twosuperior"},
+        {{}, "exclam"},
+        {{}, "equal"},
+        {{}, "less"}},
+       {VK_OEM_1, VK_OEM_2, VK_OEM_3, VK_OEM_4, VK_OEM_5, VK_OEM_7, VK_OEM_8, VK_OEM_PLUS, VK_OEM_102},
+       u"$:ù)*²!=<"},
+      {"fr letters and digits",
+       "fr",
+       {{{}, "a"}, {{}, "q"}, {{}, "z"}, {{}, "w"}, {{}, "m"}, {{}, "eacute"}, {{"Shift_L"}, "eacute"}},
+       {'A', 'Q', 'Z', 'W', 'M', '2', '2'},
+       u"aqzwmé2"},
+      {"fr ^ e: ê", "fr", {{{}, "dead_circumflex"}, {{}, "e"}}, {VK_OEM_6, 'E'}, u"ê"},
+      {"pl AltGr+a: ą", "pl", {{{"AltGr"}, "a"}}, {'A'}, u"ą"},
+      {"ru",
+       "ru",
+       {{{}, "Cyrillic_ef"}, {{}, "Cyrillic_zhe"}, {{"Shift_L"}, "Cyrillic_ya"}},
+       {'A', VK_OEM_1, 'Z'},
+       u"фжЯ"},
+      {"ru Ctrl+ф: 0x01", "ru", {{{"Control_L"}, "Cyrillic_ef"}}, {'A'}, u"\x01"},
+      {"Ctrl+A Ctrl+Z Backspace Tab",
+       "us",
+       {{{"Control_L"}, "a"}, {{"Control_L"}, "z"}, {{}, "BackSpace"}, {{}, "Tab"}},
+       {'A', 'Z', VK_BACK, VK_TAB},
+       u"\x01\x1A\b\t"},
+      {"Shift and Caps Lock",
+       "us",
+       {{{"Shift_L"}, "a"}, {{}, "Caps_Lock"}, {{}, "a"}, {{"Shift_L"}, "a"}, {{}, "Caps_Lock"}},
+       {'A', VK_CAPITAL, 'A', 'A', VK_CAPITAL},
+       u"AAa"},
+      {"Compose o c: ©", "us -option compose:ralt", {{{}, "Multi_key"}, {{}, "o"}, {{}, "c"}}, {0, 'O', 'C'}, u"©"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + ": " + c.name);
+    SetLayout(c.layout);
+    form->KeysAndChars.clear();
+    form->Typed.clear();
+    form->Ups.clear();
+    std::size_t releases = 0;
+    for (const Tap& t : c.taps) {
+      std::vector<int> held;
+      for (const std::string& h : t.held) held.push_back(CodeOfName(h));
+      const int code = CodeOfName(t.key);
+      for (int h : held) xclient::KeyByCode(h, true);
+      xclient::KeyByCode(code, true);
+      xclient::KeyByCode(code, false);
+      for (auto h = held.rbegin(); h != held.rend(); ++h) xclient::KeyByCode(*h, false);
+      releases += 1 + held.size();
+    }
+    xclient::Sync();
+    EXPECT_TRUE(Pump(3000, [&] { return form->Ups.size() >= releases; }));
+    std::vector<WPARAM> vks;
+    std::u16string chars;
+    bool afterItsKeyDown = false;
+    for (const auto& [msg, wparam] : form->KeysAndChars) {
+      if (msg == WM_CHAR || msg == WM_SYSCHAR) {
+        EXPECT_TRUE(afterItsKeyDown) << "character " << wparam << " before the key-down that typed it";
+        EXPECT_EQ(msg, UINT(WM_CHAR));
+        chars += char16_t(wparam);
+      } else if (IsModifierKey(wparam)) {
+        afterItsKeyDown = false;
+      } else {
+        afterItsKeyDown = true;
+        vks.push_back(wparam);
+      }
+    }
+    EXPECT_EQ(vks, c.vks);
+    EXPECT_EQ(Utf8(chars), Utf8(c.text));
+    EXPECT_EQ(Utf8(form->Typed), Utf8(c.text));
+  }
+}
+
+// A held key repeats its character with each key-down (the server's own
+// auto-repeat).
+TEST_F(RealInput, AHeldKeyRepeatsItsCharacter) {
+  if (!xclient::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
+  SetLayout("fr");
+  const int e = Code("eacute");
+  xclient::SetRepeat(150, 25);
+  form->KeysAndChars.clear();
+  form->Typed.clear();
+  xclient::KeyByCode(e, true);
+  xclient::Sync();
+  Pump(450);
+  xclient::KeyByCode(e, false);
+  xclient::Sync();
+  EXPECT_TRUE(Pump(3000, [&] { return !form->Ups.empty(); }));
+  xclient::SetRepeat(660, 40);
+  ASSERT_GE(form->Typed.size(), 3u) << "a held key repeats";
+  EXPECT_EQ(form->Typed, std::u16string(form->Typed.size(), u'é'));
+  std::vector<std::pair<UINT, WPARAM>> expected;
+  for (std::size_t i = 0; i < form->Typed.size(); ++i) {
+    expected.push_back({WM_KEYDOWN, '2'});
+    expected.push_back({WM_CHAR, u'é'});
+  }
+  EXPECT_EQ(form->KeysAndChars, expected);
+}
+
+// Alt with a character key: WM_SYSCHAR, which raises no OnKeyPress.
+TEST_F(RealInput, AltWithACharacterKeyGivesASystemCharacter) {
+  const int alt = Code("Alt_L"), x = Code("x");
+  form->KeysAndChars.clear();
+  xclient::KeyByCode(alt, true);
+  xclient::KeyByCode(x, true);
+  xclient::KeyByCode(x, false);
+  xclient::KeyByCode(alt, false);
+  xclient::Sync();
+  EXPECT_TRUE(Pump(3000, [&] { return form->Ups.size() >= 2; }));
+  const std::vector<std::pair<UINT, WPARAM>> expected{
+      {WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, 'X'}, {WM_SYSCHAR, 'x'}};
+  EXPECT_EQ(form->KeysAndChars, expected);
+  EXPECT_TRUE(form->Typed.empty());
+}
+
+// A sentence typed as a user's input tool types it: xdotool maps a spare key
+// code for each character the layout lacks (VK_PACKET), on the US layout and
+// on the German one; a character beyond the BMP comes as its surrogate pair.
+// A client reads the key's symbol from the server's keymap after the event:
+// xdotool's delay keeps its mapping in place that long.
+TEST_F(RealInput, ATypedSentenceWithAccentsComesBackThroughOnKeyPress) {
+  const std::string sentence = "Noël: crème brûlée à 5 € — déjà vu? Straße 😀";
+  for (const char* layout : {"us", "de"}) {
+    SCOPED_TRACE(layout);
+    SetLayout(layout);
+    form->Typed.clear();
+    form->KeysAndChars.clear();
+    const std::string command = "xdotool type --delay 100 '" + sentence + "' &";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::u16string expected = u"Noël: crème brûlée à 5 € — déjà vu? Straße 😀";
+    Pump(20000, [&] { return form->Typed.size() >= expected.size(); });
+    Pump(300);
+    EXPECT_EQ(Utf8(form->Typed), sentence);
+    EXPECT_EQ(form->Typed.size(), expected.size()) << "😀 as two units";
+    for (const auto& [msg, wparam] : form->KeysAndChars)
+      if (msg == WM_KEYDOWN) EXPECT_NE(wparam, 0u) << "a key-down without a code";
   }
 }
 

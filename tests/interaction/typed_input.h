@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/form_link.h"
 #include "support/probe.h"
@@ -88,6 +89,8 @@ public:
     KeyDown(k);
     KeyUp(k);
   }
+  // The text (UTF-8) the key press just reported typed.
+  void Text(const std::string& utf8) { FEvents.TextTyped(utf8); }
   // A key held down with `repeats` auto-repeats: one more press each.
   void Hold(const Key& k, int repeats) {
     KeyDown(k);

@@ -39,6 +39,7 @@ readme_example "### Animate and redraw" "$work/readme/animate.cpp"
 readme_example "### A program with its own main()" "$work/readme/own_main.cpp"
 readme_example "### The program's arguments" "$work/readme/arguments.cpp"
 readme_example "### The context a view asks for" "$work/readme/context.cpp"
+readme_example "## Keys and text" "$work/readme/keys.cpp"
 
 # The in-process tests need the Qt backend (consumer/qt_loop.h): not built
 # against an Orvane without it.
@@ -162,4 +163,24 @@ for backend in x11 qt; do
   press "$win" Escape
   ends_with 0 "the arguments' view on $backend"
 done
+
+step "the README's typing view: the text typed, dead keys and a character beyond the BMP, in its title"
+start "$bin/readme_keys"
+win=$(shown '^Type here$')
+xdotool windowfocus --sync "$win"
+setxkbmap -layout de
+xdotool type --delay 60 'Noël x'
+xdotool key --delay 60 BackSpace dead_acute e space
+xdotool type --delay 60 '😀'
+typed=
+for _ in $(seq 100); do
+  typed=$(xdotool getwindowname "$win")
+  [ "$typed" = "Noël é 😀" ] && break
+  sleep 0.05
+done
+setxkbmap -layout us
+[ "$typed" = "Noël é 😀" ] || fail "the typing view's title is '$typed', not 'Noël é 😀'"
+press "$win" Escape
+ends_with 0 "the typing view"
+
 echo "library test passed"

@@ -35,7 +35,7 @@ TEST(KeyRules, EachPhysicalKeyGivesItsVirtualKeyCode) {
       {"fr = on key 21", {21, XKB_KEY_equal, XKB_KEY_plus, XKB_KEY_equal}, VK_OEM_PLUS},
       {"us ] on key 35", {35, XKB_KEY_bracketright, XKB_KEY_braceright, XKB_KEY_bracketright}, VK_OEM_6},
       {"de , on key 59", {59, XKB_KEY_comma, XKB_KEY_semicolon, XKB_KEY_comma}, VK_OEM_COMMA},
-      {"fr : on key 60", {60, XKB_KEY_colon, XKB_KEY_slash, XKB_KEY_colon}, VK_OEM_8},
+      {"fr : on key 60", {60, XKB_KEY_colon, XKB_KEY_slash, XKB_KEY_colon}, VK_OEM_2},
       {"Dvorak ' on key 24", {24, XKB_KEY_apostrophe, XKB_KEY_quotedbl, XKB_KEY_apostrophe}, VK_OEM_7},
       // The digit row by position, whatever it carries.
       {"fr & (1)", {10, XKB_KEY_ampersand, XKB_KEY_1, XKB_KEY_ampersand}, '1'},
@@ -75,6 +75,12 @@ TEST(KeyRules, EachPhysicalKeyGivesItsVirtualKeyCode) {
       {"keypad 7, no key code", {0, 0, 0, XKB_KEY_7, true}, VK_NUMPAD0 + 7},
       {"Escape, no key code", {0, 0, 0, XKB_KEY_Escape}, VK_ESCAPE},
       {"nothing known", {0, 0, 0, 0}, 0},
+      // A key code mapped for one character (xdotool type): VK_PACKET, never 0.
+      {"é on a spare key code", {200, XKB_KEY_eacute, XKB_KEY_eacute, XKB_KEY_eacute}, VK_PACKET},
+      {"ж on a spare key code", {201, XKB_KEY_Cyrillic_zhe, 0, XKB_KEY_Cyrillic_zhe}, VK_PACKET},
+      {"€, layout unknown", {202, 0, 0, XKB_KEY_EuroSign}, VK_PACKET},
+      {"U+1F600 on a spare key code", {203, 0x0101F600, 0, 0x0101F600}, VK_PACKET},
+      {"a media key", {121, XKB_KEY_XF86AudioMute, 0, XKB_KEY_XF86AudioMute}, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyOf(c.key), c.vk) << c.name;
 }

@@ -234,4 +234,42 @@ TEST_F(WaylandView, TwoViewsEachDrawWithTheirOwnContext) {
   delete second;
 }
 
+// Real keys through weston (nested: xdotool into its output window, weston's
+// keymap, Qt's wayland plugin): the characters of a sentence with accents come
+// back through OnKeyPress (dead keys too), each after a key-down with a code.
+TEST_F(WaylandView, ATypedSentenceWithAccentsComesBackThroughOnKeyPress) {
+  if (!kNested) GTEST_SKIP() << "headless weston takes no input";
+  std::u16string typed;
+  std::vector<WPARAM> downs;
+  form->KeyPreview = true;
+  form->OnKeyPress = [&](TObject*, WideChar& key) { typed += key; };
+  form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) { downs.push_back(key); };
+  form->Show();
+  ASSERT_TRUE(Pump(5000, [&] { return form->FramesShown > 0; })) << "never shown";
+  const std::optional<Frame> shown = ShownFrame(QSize(form->ClientWidth(), form->ClientHeight()));
+  ASSERT_TRUE(shown);
+  const QRect area = AreaOf(CompositorPicture(), kBackgroundRgb);
+  const QPoint at = area.center();
+  ASSERT_EQ(
+      std::system(("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) + " click 1").c_str()),
+      0);
+  ASSERT_TRUE(Pump(3000, [&] { return w->isActive(); })) << "weston gave the window no keyboard focus";
+  // weston follows the X server's layout; each key is one the French layout
+  // has (xdotool's spare key codes for others do not reach weston's keymap
+  // in time), the accents it lacks made with its dead keys.
+  ASSERT_EQ(std::system("setxkbmap -layout fr"), 0);
+  Pump(500);
+  const char* sentence = "Noël à la fenêtre, ça coûte 5 €";
+  const std::u16string expected = u"Noël à la fenêtre, ça coûte 5 €";
+  const char* keys =
+      "N o dead_diaeresis e l space agrave space l a space f e n dead_circumflex e t r e comma space ccedilla a "
+      "space c o dead_circumflex u t e space 5 space EuroSign";
+  ASSERT_EQ(std::system((std::string("xdotool key --delay 60 ") + keys + " &").c_str()), 0);
+  Pump(20000, [&] { return typed.size() >= expected.size(); });
+  Pump(300);
+  EXPECT_EQ(QString::fromStdU16String(typed).toStdString(), sentence);
+  for (WPARAM vk : downs) EXPECT_NE(vk, 0u) << "a key-down without a code";
+  ASSERT_EQ(std::system("setxkbmap -layout us"), 0);
+}
+
 }  // namespace

@@ -20,6 +20,11 @@ struct TMessage {
 };
 
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+// Typed text: one UTF-16 code unit a call (a character beyond the BMP comes as
+// two calls, high surrogate first), after the OnKeyDown of the key that typed
+// it, from WM_CHAR. A handler that sets Key to 0 drops the character.
+using WideChar = char16_t;
+using TKeyPressEvent = std::function<void(TObject* Sender, WideChar& Key)>;
 
 // Mouse events: positions in device pixels of the client area, signed (a drag
 // that leaves the window goes on with positions outside it). Shift holds the
@@ -117,7 +122,8 @@ public:
   // handling of the message. The key events need KeyPreview.
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
-  TMouseEvent OnMouseDown;  // a double click comes as a press with ssDouble
+  TKeyPressEvent OnKeyPress;  // WM_CHAR; Alt's characters (WM_SYSCHAR) raise none
+  TMouseEvent OnMouseDown;    // a double click comes as a press with ssDouble
   TMouseEvent OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TMouseWheelEvent OnMouseWheel;
@@ -135,8 +141,8 @@ protected:
 
   // Every message of the window passes through here. The base handling raises
   // the form's events, carries out system commands and closes the form on a
-  // close request. A key handler that sets Key to 0 swallows the key (WParam
-  // becomes 0), a wheel handler that sets Handled the turn (the delta in
+  // close request. A key or key-press handler that sets Key to 0 swallows the
+  // key or the character (WParam becomes 0), a wheel handler that sets Handled the turn (the delta in
   // WParam's high word becomes 0).
   virtual void WndProc(TMessage& Message);
 

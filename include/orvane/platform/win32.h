@@ -70,6 +70,11 @@ constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_KEYUP = 0x0101;
+// A character the key-down before it typed: a UTF-16 code unit in WParam (a
+// character beyond the BMP comes as two, high surrogate first), the key-down's
+// lParam. WM_SYSCHAR when Alt is held without Ctrl.
+constexpr UINT WM_CHAR = 0x0102;
+constexpr UINT WM_SYSCHAR = 0x0106;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSKEYUP = 0x0105;
 constexpr UINT WM_SYSCOMMAND = 0x0112;
@@ -160,6 +165,7 @@ constexpr WORD VK_OEM_6 = 0xDD;       // ]}
 constexpr WORD VK_OEM_7 = 0xDE;       // '"
 constexpr WORD VK_OEM_8 = 0xDF;       // a key that varies by layout
 constexpr WORD VK_OEM_102 = 0xE2;     // the extra key of 102-key keyboards
+constexpr WORD VK_PACKET = 0xE7;      // a character without a key of its own (WM_CHAR has it)
 
 // Show states.
 constexpr int SW_HIDE = 0;
