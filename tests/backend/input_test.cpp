@@ -154,9 +154,8 @@ TEST_F(Input, KeysOnUsGermanFrenchAndPolishLayoutsWithAltGrAndTheKeypad) {
 }
 
 // The text a press types, after its key-down: by the layout and the keys
-// held, none for a key that types nothing, none for a release. (Latin-1 alone:
-// the X11 backend has no table yet for the older keysyms of other scripts,
-// such as Polish ą.)
+// held, Enter's and Ctrl's control characters as Windows types them, none for
+// a key that types nothing, none for a release.
 TEST_F(Input, APressTypesItsTextByTheLayout) {
   constexpr int shift = 50, ctrl = 37;
   const struct {
@@ -165,8 +164,8 @@ TEST_F(Input, APressTypesItsTextByTheLayout) {
     int code;
     const char* text;
   } cases[] = {
-      {"us", {}, 38, "a"},    {"us", {shift}, 10, "!"}, {"us", {}, 36, ""},     {"us", {}, 67, ""},
-      {"us", {ctrl}, 38, ""}, {"de", {}, 20, "ß"},      {"de", {108}, 24, "@"},
+      {"us", {}, 38, "a"},        {"us", {shift}, 10, "!"}, {"us", {}, 36, "\r"},   {"us", {}, 67, ""},
+      {"us", {ctrl}, 38, "\x01"}, {"de", {}, 20, "ß"},      {"de", {108}, 24, "@"}, {"pl", {108}, 38, "ą"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.code));
