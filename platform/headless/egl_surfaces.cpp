@@ -49,38 +49,61 @@ void Egl::Close() {
   FDisplay = EGL_NO_DISPLAY;
 }
 
+// As GLX chooses for the X11 backend (glx_common.cpp), so that both draw the
+// same frame: among the configs that have at least what was asked, the
+// colour and stencil bits as asked, then the deepest depth buffer (EGL sorts
+// the shallowest first, and a 16-bit one changes which fragments of a line
+// pass the depth test); where none has that much, the nearest, by the
+// buffers it lacks, then the bits it lacks, then those beyond.
 EGLConfig Egl::ConfigFor(const PixelFormat& Format) const {
   const EGLDisplay display = FDisplay;
   if (!IsOpen() || Format.Stereo) return nullptr;  // no pbuffer has two eyes
-  const EGLint wanted[] = {EGL_SURFACE_TYPE,   EGL_PBUFFER_BIT,    EGL_RENDERABLE_TYPE,
-                           EGL_OPENGL_BIT,     EGL_RED_SIZE,       Format.RedBits,
-                           EGL_GREEN_SIZE,     Format.GreenBits,   EGL_BLUE_SIZE,
-                           Format.BlueBits,    EGL_ALPHA_SIZE,     Format.AlphaBits,
-                           EGL_DEPTH_SIZE,     Format.DepthBits,   EGL_STENCIL_SIZE,
-                           Format.StencilBits, EGL_SAMPLE_BUFFERS, Format.Samples > 0 ? 1 : 0,
-                           EGL_SAMPLES,        Format.Samples,     EGL_NONE};
-  EGLint count = 0;
-  if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0) return nullptr;
-  std::vector<EGLConfig> configs(static_cast<std::size_t>(count));
-  eglChooseConfig(display, wanted, configs.data(), count, &count);
-  // As GLX chooses for the X11 backend, so that both draw the same frame:
-  // the colour and stencil bits as asked, then the deepest depth buffer (EGL
-  // sorts the shallowest first, and a 16-bit one changes which fragments of
-  // a line pass the depth test).
+  const auto matching = [display](const std::vector<EGLint>& wanted) {
+    EGLint count = 0;
+    std::vector<EGLConfig> configs;
+    if (!eglChooseConfig(display, wanted.data(), nullptr, 0, &count) || count <= 0) return configs;
+    configs.resize(static_cast<std::size_t>(count));
+    eglChooseConfig(display, wanted.data(), configs.data(), count, &count);
+    configs.resize(static_cast<std::size_t>(std::max(count, 0)));
+    return configs;
+  };
   const auto get = [display](EGLConfig config, EGLint attribute) {
     EGLint value = 0;
     eglGetConfigAttrib(display, config, attribute, &value);
     return value;
   };
-  EGLConfig best = configs.front();
-  long bestScore = -1;
-  for (EGLConfig config : configs) {
-    const bool colour =
-        get(config, EGL_RED_SIZE) == Format.RedBits && get(config, EGL_GREEN_SIZE) == Format.GreenBits &&
-        get(config, EGL_BLUE_SIZE) == Format.BlueBits && get(config, EGL_ALPHA_SIZE) == Format.AlphaBits;
-    const bool stencil = get(config, EGL_STENCIL_SIZE) == Format.StencilBits;
-    const long score = (colour ? 1L << 20 : 0) + (stencil ? 1L << 10 : 0) + get(config, EGL_DEPTH_SIZE);
-    if (score > bestScore) best = config, bestScore = score;
+  const auto colourAsAsked = [&](EGLConfig c) {
+    return get(c, EGL_RED_SIZE) == Format.RedBits && get(c, EGL_GREEN_SIZE) == Format.GreenBits &&
+           get(c, EGL_BLUE_SIZE) == Format.BlueBits && get(c, EGL_ALPHA_SIZE) == Format.AlphaBits;
+  };
+  const auto samplesOf = [&](EGLConfig c) { return get(c, EGL_SAMPLE_BUFFERS) ? get(c, EGL_SAMPLES) : 0; };
+  const std::vector<EGLint> any = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,       EGL_RENDERABLE_TYPE,
+                                   EGL_OPENGL_BIT,   EGL_COLOR_BUFFER_TYPE, EGL_RGB_BUFFER,
+                                   EGL_NONE};
+  std::vector<EGLint> enough(any.begin(), any.end() - 1);
+  enough.insert(enough.end(), {EGL_RED_SIZE, Format.RedBits, EGL_GREEN_SIZE, Format.GreenBits, EGL_BLUE_SIZE,
+                               Format.BlueBits, EGL_ALPHA_SIZE, Format.AlphaBits, EGL_DEPTH_SIZE, Format.DepthBits,
+                               EGL_STENCIL_SIZE, Format.StencilBits, EGL_NONE});
+  EGLConfig best = nullptr;
+  long bestScore = 0;
+  for (EGLConfig c : matching(enough)) {
+    if (Format.Samples > 0 ? samplesOf(c) < Format.Samples : samplesOf(c) != 0) continue;
+    const long score = -((colourAsAsked(c) ? 1L << 20 : 0) +
+                         (get(c, EGL_STENCIL_SIZE) == Format.StencilBits ? 1L << 10 : 0) + get(c, EGL_DEPTH_SIZE));
+    if (!best || score < bestScore) best = c, bestScore = score;
+  }
+  if (best) return best;
+  const auto lack = [](int asked, int has) { return asked > has ? asked - has : 0; };
+  const auto beyond = [](int asked, int has) { return has > asked ? has - asked : 0; };
+  for (EGLConfig c : matching(any)) {
+    const int depth = get(c, EGL_DEPTH_SIZE), stencil = get(c, EGL_STENCIL_SIZE), samples = samplesOf(c);
+    const int missing = (Format.DepthBits > 0 && depth == 0) + (Format.StencilBits > 0 && stencil == 0) +
+                        (Format.Samples > 0 && samples == 0);
+    const long score = (colourAsAsked(c) ? 0L : 1L << 44) + (long(missing) << 40) +
+                       (long(lack(Format.DepthBits, depth) + lack(Format.StencilBits, stencil)) << 24) +
+                       (long(lack(Format.Samples, samples)) << 16) + beyond(Format.StencilBits, stencil) +
+                       beyond(Format.Samples, samples);
+    if (!best || score < bestScore) best = c, bestScore = score;
   }
   return best;
 }
