@@ -17,6 +17,7 @@
 #include "backend_choice.h"
 #include "form_link.h"
 #include "png_file.h"
+#include "session_record.h"
 #include "timer_registry.h"
 
 namespace orvane::testing {
@@ -31,7 +32,7 @@ HeldInput gHeld;
 WindowEvents& EventsOf(TForm& Form) {
   FormLink* link = FormLink::Of(Form.GetHandle());
   if (!link) throw std::runtime_error("orvane::testing: the form has no window");
-  return *link;
+  return link->Input();
 }
 
 void Settle() { Application->ProcessMessages(); }
@@ -189,6 +190,23 @@ int RunTicks(TForm& Form, int Count) {
     ++ran;
   }
   return ran;
+}
+
+int Replay(const std::string& FileName) {
+  const std::vector<SessionEvent> events = ReadSession(FileName);
+  const auto start = std::chrono::steady_clock::now();
+  int played = 0;
+  for (const SessionEvent& e : events) {
+    // The program's own timers go on meanwhile, as they did while it was recorded.
+    const auto due = start + std::chrono::milliseconds(e.TimeMs - events.front().TimeMs);
+    while (std::chrono::steady_clock::now() < due) {
+      Settle();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    played += DeliverSessionEvent(e, FileName);
+    Settle();
+  }
+  return played;
 }
 
 Image ReadFrame(TOrvane& View) {

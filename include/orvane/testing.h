@@ -74,6 +74,13 @@ ORVANE_API void Type(TForm& Form, const std::string& Utf8);
 // their intervals. Returns the ticks run: fewer when the timers stop.
 ORVANE_API int RunTicks(TForm& Form, int Count);
 
+// Plays a session that ORVANE_RECORD wrote (its format: README, "Record and
+// replay input") into the program's forms, each event at its time from the
+// first, the program's timers running in between; returns the events played.
+// A bad line or an event for a form that does not exist is one line on
+// stderr and skipped; a file that cannot be read plays nothing.
+ORVANE_API int Replay(const std::string& FileName);
+
 // A picture: 8-bit RGB, rows top first.
 struct Image {
   int Width = 0, Height = 0;
