@@ -1,5 +1,6 @@
 #include "snapshot.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,25 +51,65 @@ std::optional<SnapshotRequest> SnapshotAsked() {
   return request;
 }
 
+namespace {
+
+// The demo's form, telling when its first paint has come.
+class TSnapshotForm : public TForm1 {
+public:
+  using TForm1::TForm1;
+  bool Painted = false;
+
+protected:
+  void WndProc(TMessage& Message) override {
+    TForm1::WndProc(Message);
+    if (Message.Msg == WM_PAINT) Painted = true;
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// Messages until Done or the deadline; true when Done.
+template <class Condition>
+bool PumpUntil(Clock::time_point Deadline, Condition Done) {
+  while (!Done()) {
+    if (Clock::now() >= Deadline) return false;
+    Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace
+
 int RunSnapshot(const SnapshotRequest& Request) {
   Application->Initialize();
-  Application->CreateForm(Form1);
+  TSnapshotForm* form = nullptr;
+  Application->CreateForm(form);
+  Form1 = form;
   if (Request.Width > 0) {
-    Form1->Width = Request.Width;
-    Form1->Height = Request.Height;
+    form->Width = Request.Width;
+    form->Height = Request.Height;
   }
-  Form1->Show();
-  // The window takes its size on the first show, through the windowing
-  // system: the frame is drawn once it has it (a window manager may give
-  // another; after a second the frame is what the window has).
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (!(Form1->ClientWidth() == Form1->Width && Form1->ClientHeight() == Form1->Height) &&
-         std::chrono::steady_clock::now() < deadline) {
-    Application->ProcessMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  form->Show();
+  // The first frame is the one drawn once the window is on screen. A window
+  // manager's frame takes its part of the size: then the client area is what
+  // is left once it has held still for a tenth of a second.
+  PumpUntil(Clock::now() + std::chrono::seconds(3), [&] { return form->Painted; });
+  if (form->ClientWidth() != form->Width || form->ClientHeight() != form->Height) {
+    const auto deadline = Clock::now() + std::chrono::seconds(1);
+    int width = form->ClientWidth(), height = form->ClientHeight();
+    auto still = Clock::now();
+    PumpUntil(deadline, [&] {
+      if (form->ClientWidth() != width || form->ClientHeight() != height) {
+        width = form->ClientWidth(), height = form->ClientHeight();
+        still = Clock::now();
+      }
+      return Clock::now() - still >= std::chrono::milliseconds(100);
+    });
   }
   Application->ProcessMessages();
-  if (!Form1->SaveFrame(Request.File)) {
+  errno = 0;
+  if (!form->SaveFrame(Request.File)) {
     std::fprintf(stderr, "orvane-demo: cannot write the frame to %s: %s\n", Request.File.c_str(),
                  errno ? std::strerror(errno) : "no frame drawn");
     return 1;
