@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 
 #include <orvane/testing.h>
 
@@ -43,6 +44,8 @@ protected:
 class Turntable : public testing::Test {
 protected:
   void SetUp() override {
+    // TURNTABLE_ON_DISPLAY=1: the same on the display the environment gives.
+    if (std::getenv("TURNTABLE_ON_DISPLAY")) kit::Start(kit::Backend::OnDisplay);
     view = kit::ShowForm<TTurntable>(320, 240);
     view->SetSwobodneObroty(true);
     view->SetSwobodneObrotyWygaszanie(0.3f);
