@@ -3,11 +3,14 @@
 //                  a flick that coasts, two keys, the wheel; the final frame
 //   replay FILE FRAME   on headless, the session played by the kit's Replay
 //   loop FRAME     on headless, whatever ORVANE_REPLAY plays on the loop
+//   watch MS FRAME on the backend the environment gives: Ms of whatever input
+//                  comes (real input, sent through the X server)
 // Each waits for the coast to end before it writes its frame.
 #include <orvane/testing.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -31,11 +34,12 @@ void Idle(int Ms) {
 
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (!((mode == "record" || mode == "loop") && argc == 3) && !(mode == "replay" && argc == 4)) {
-    std::fprintf(stderr, "usage: %s record FRAME | replay FILE FRAME | loop FRAME\n", argv[0]);
+  if (!((mode == "record" || mode == "loop") && argc == 3) && !((mode == "replay" || mode == "watch") && argc == 4)) {
+    std::fprintf(stderr, "usage: %s record FRAME | replay FILE FRAME | loop FRAME | watch MS FRAME\n", argv[0]);
     return 2;
   }
-  kit::Start(mode == "record" ? kit::Backend::OnDisplay : kit::Backend::Headless);
+  const bool onDisplay = mode == "record" || mode == "watch";
+  kit::Start(onDisplay ? kit::Backend::OnDisplay : kit::Backend::Headless);
   TForm1* form = kit::ShowForm<TForm1>(870, 500);
   form->SetSwobodneObrotyWygaszanie(1.0f);  // a coast of half a second
   Idle(200);
@@ -46,6 +50,10 @@ int main(int argc, char** argv) {
     kit::Tap(*form, 'M');
     kit::Wheel(*form, 2, 435, 250);
     kit::Wheel(*form, -1, 435, 250);
+  } else if (mode == "watch") {
+    std::printf("watching\n");
+    std::fflush(stdout);
+    Idle(std::atoi(argv[2]));
   } else if (mode == "replay") {
     std::printf("played %d events\n", kit::Replay(argv[2]));
   }

@@ -34,6 +34,31 @@ done
 [ "$("$compare" "$work/x11.png" "$work/plain.png")" != "0 pixels differ by up to 0" ] ||
   fail "the session changed nothing in the frame: the test shows nothing"
 
+step "real input on X11 (XTest): a drag that flicks, two keys, the wheel; replayed on headless"
+cat >"$work/drive.sh" <<'DRIVE'
+set -eu
+"$1" watch 2500 "$2/real.png" >"$2/watch.out" &
+win=$("$3" 10 --onlyvisible --name "^Orvane")
+until grep -q watching "$2/watch.out"; do sleep 0.02; done
+xdotool mousemove --window "$win" 400 250 mousedown 1
+for x in 410 420 430 440 446; do xdotool mousemove --window "$win" "$x" 252; sleep 0.02; done
+xdotool mouseup 1
+sleep 0.1
+xdotool mousemove --window "$win" 435 250 key n key m click 4 click 4 click 5
+wait
+DRIVE
+ORVANE_PLATFORM=x11 ORVANE_RECORD=$work/real.txt "$session" -- bash "$work/drive.sh" "$program" "$work" "$wait_window" ||
+  fail "real input: exit $?"
+for event in press move release keydown wheel; do
+  grep -Eq "^[0-9]+ 1 $event " "$work/real.txt" || fail "no $event recorded from real input: $(cat "$work/real.txt")"
+done
+"${headless[@]}" "$program" replay "$work/real.txt" "$work/real_replayed.png" >/dev/null || fail "replay: exit $?"
+differ=$("$compare" "$work/real.png" "$work/real_replayed.png")
+[ "$differ" = "0 pixels differ by up to 0" ] || {
+  mkdir -p session_test_failed && cp "$work"/real* session_test_failed/
+  fail "real input replayed: $differ from the recorded frame (in $PWD/session_test_failed)"
+}
+
 step "bad files: one line each, the good lines played, no crash"
 {
   echo "# orvane input session 1"
