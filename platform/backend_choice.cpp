@@ -55,8 +55,11 @@ Backend& Choose() {
   for (const BackendRow& row : Backends())
     for (const char* display : row.Displays)
       if (display && Set(display)) return ConnectOrEnd(row);
-  // No display at all: the first backend says so.
-  return ConnectOrEnd(Backends().front());
+  // No display at all: the first backend that runs on one says so. One that
+  // needs none (headless) runs only when named.
+  for (const BackendRow& row : Backends())
+    if (row.Displays[0]) return ConnectOrEnd(row);
+  EndWith("no display, and this build has no backend for one; ORVANE_PLATFORM=headless runs without a display");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 ORVANE_LINKED_ENTRY(x11);
 ORVANE_LINKED_ENTRY(qt);
+ORVANE_LINKED_ENTRY(headless);
 
 namespace orvane::platform {
 
@@ -25,6 +26,10 @@ const BackendRow kBackends[] = {
 #endif
 #ifdef ORVANE_WITH_QT
     {"qt", "Qt", {"DISPLAY", "WAYLAND_DISPLAY"}, orvane_qt_backend},
+#endif
+// Only when ORVANE_PLATFORM names it: no display is its own.
+#ifdef ORVANE_WITH_HEADLESS
+    {"headless", "Headless", {nullptr, nullptr}, orvane_headless_backend},
 #endif
 };
 

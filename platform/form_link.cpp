@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "deferred_exception.h"
+#include "session_record.h"
 #include "startup_stamps.h"
 
 namespace orvane::platform {
@@ -16,16 +17,25 @@ std::unordered_map<const FormWindow*, FormLink*>& Links() {
   return links;
 }
 
+int gWindowsMade = 0;
+
 }  // namespace
 
-FormLink::FormLink(TForm& Form) : FForm(Form) {
-  FWindow = TheBackend().CreateWindow(*this, Placement());
+FormLink::FormLink(TForm& Form) : FForm(Form), FNumber(++gWindowsMade), FRecorder(RecorderFor(*this, FNumber)) {
+  FWindow = TheBackend().CreateWindow(Input(), Placement());
   FDeviceContext.Window = FWindow.get();
   Links()[FWindow.get()] = this;
   StampStartup(StartupPhase::Window);
+  StartReplayOnce();
 }
 
 FormLink::~FormLink() { Links().erase(FWindow.get()); }
+
+FormLink* FormLink::Numbered(int Number) {
+  for (const auto& [window, link] : Links())
+    if (link->FNumber == Number) return link;
+  return nullptr;
+}
 
 FormLink* FormLink::Of(HWND Window) {
   const auto found = Links().find(FormWindowOf(Window));

@@ -29,6 +29,11 @@ public:
 
   // The link of a form's window; null for a handle that is no live form's.
   static FormLink* Of(HWND Window);
+  // The live form whose window was made Number-th (1 the first); null for none.
+  static FormLink* Numbered(int Number);
+
+  // Where input goes: through the recorder of ORVANE_RECORD, else here.
+  WindowEvents& Input() { return FRecorder ? *FRecorder : static_cast<WindowEvents&>(*this); }
 
   FormWindow& Window() const { return *FWindow; }
   HDC__& DeviceContext() { return FDeviceContext; }
@@ -47,6 +52,8 @@ private:
   TForm& FForm;
   HDC__ FDeviceContext;
   bool FPaintPosted = false;
+  int FNumber = 0;
+  std::shared_ptr<WindowEvents> FRecorder;
   std::unique_ptr<FormWindow> FWindow;  // last: goes first, with its pending posts
 };
 

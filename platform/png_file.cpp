@@ -6,9 +6,14 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace orvane::platform {
 
@@ -86,7 +91,95 @@ int CreateBeside(const std::string& target, std::string& name) {
   return -1;
 }
 
+std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 | d[at + 3];
+}
+
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
 }  // namespace
+
+bool ReadPngFile(const std::string& FileName, int& Width, int& Height, std::vector<std::uint8_t>& Rgb,
+                 std::string& Why) {
+  std::ifstream in(FileName, std::ios::binary);
+  if (!in) {
+    Why = std::strerror(errno);
+    return false;
+  }
+  const std::vector<std::uint8_t> d{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (d.size() < 8 || !std::equal(kSignature, kSignature + 8, d.begin())) {
+    Why = "not a PNG file";
+    return false;
+  }
+  std::uint32_t width = 0, height = 0;
+  int channels = 0;
+  std::vector<std::uint8_t> packed;
+  bool ended = false;
+  for (std::size_t at = 8; at + 12 <= d.size() && !ended;) {
+    const std::uint32_t length = BigEndianAt(d, at);
+    if (length > d.size() - at - 12) break;
+    const std::string type(d.begin() + std::ptrdiff_t(at + 4), d.begin() + std::ptrdiff_t(at + 8));
+    const std::size_t data = at + 8;
+    if (type == "IHDR" && length >= 13) {
+      width = BigEndianAt(d, data);
+      height = BigEndianAt(d, data + 4);
+      if (d[data + 8] != 8 || (d[data + 9] != 2 && d[data + 9] != 6) || d[data + 12] != 0) {
+        Why = "not an 8-bit RGB or RGBA picture without interlacing";
+        return false;
+      }
+      channels = d[data + 9] == 6 ? 4 : 3;
+    } else if (type == "IDAT") {
+      packed.insert(packed.end(), d.begin() + std::ptrdiff_t(data), d.begin() + std::ptrdiff_t(data + length));
+    } else if (type == "IEND") {
+      ended = true;
+    }
+    at = data + length + 4;
+  }
+  if (!ended || !channels || width == 0 || height == 0 || width > 65536 || height > 65536) {
+    Why = "a damaged or truncated PNG file";
+    return false;
+  }
+  const std::size_t stride = std::size_t(width) * std::size_t(channels);
+  std::vector<std::uint8_t> rows((stride + 1) * height);
+  uLongf size = uLongf(rows.size());
+  if (uncompress(rows.data(), &size, packed.data(), uLong(packed.size())) != Z_OK || size != rows.size()) {
+    Why = "a damaged or truncated PNG file";
+    return false;
+  }
+  // Undo each row's filter against the row above, already undone.
+  for (std::size_t y = 0; y < height; ++y) {
+    std::uint8_t* row = &rows[y * (stride + 1) + 1];
+    const std::uint8_t* up = y ? &rows[(y - 1) * (stride + 1) + 1] : nullptr;
+    const int filter = row[-1];
+    if (filter > 4) {
+      Why = "a damaged PNG file (filter " + std::to_string(filter) + ")";
+      return false;
+    }
+    for (std::size_t i = 0; i < stride; ++i) {
+      const int a = i >= std::size_t(channels) ? row[i - std::size_t(channels)] : 0, b = up ? up[i] : 0,
+                c = up && i >= std::size_t(channels) ? up[i - std::size_t(channels)] : 0;
+      const int predicted = filter == 1   ? a
+                            : filter == 2 ? b
+                            : filter == 3 ? (a + b) / 2
+                            : filter == 4 ? Paeth(a, b, c)
+                                          : 0;
+      row[i] = std::uint8_t(row[i] + predicted);
+    }
+  }
+  Rgb.resize(std::size_t(width) * height * 3);
+  for (std::size_t y = 0; y < height; ++y)
+    for (std::size_t x = 0; x < width; ++x)
+      for (int c = 0; c < 3; ++c)
+        Rgb[(y * width + x) * 3 + std::size_t(c)] =
+            rows[y * (stride + 1) + 1 + x * std::size_t(channels) + std::size_t(c)];
+  Width = int(width);
+  Height = int(height);
+  return true;
+}
 
 bool WritePngFile(const std::string& FileName, int Width, int Height, const std::vector<std::uint8_t>& Rgb) {
   if (FileName.empty() || Width <= 0 || Height <= 0 || Rgb.size() != std::size_t(Width) * std::size_t(Height) * 3)

@@ -15,4 +15,10 @@ namespace orvane::platform {
 // symbolic link is followed to the file it names.
 bool WritePngFile(const std::string& FileName, int Width, int Height, const std::vector<std::uint8_t>& Rgb);
 
+// Reads an 8-bit RGB or RGBA PNG file (not interlaced; alpha dropped) into
+// RGB rows top first. False, with Why set, for a file it cannot read, one of
+// another kind, or a damaged one.
+bool ReadPngFile(const std::string& FileName, int& Width, int& Height, std::vector<std::uint8_t>& Rgb,
+                 std::string& Why);
+
 }  // namespace orvane::platform

@@ -1,9 +1,23 @@
 #include <orvane/platform/timer.h>
 
+#include <algorithm>
+
 #include "backend.h"
 #include "deferred_exception.h"
+#include "timer_registry.h"
 
 namespace orvane::platform {
+
+namespace {
+
+std::vector<TTimer*>& Timers() {
+  static std::vector<TTimer*> timers;
+  return timers;
+}
+
+}  // namespace
+
+const std::vector<TTimer*>& LiveTimers() { return Timers(); }
 
 struct TTimer::Clock {
   std::unique_ptr<LoopTimer> Timer;
@@ -17,9 +31,10 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner), FClock(std::make_unique
       DeferException(std::current_exception());
     }
   });
+  Timers().push_back(this);
 }
 
-TTimer::~TTimer() = default;
+TTimer::~TTimer() { std::erase(Timers(), this); }
 
 void TTimer::SetEnabled(bool Value) {
   if (Value == FEnabled) return;  // enabling a running timer keeps its period

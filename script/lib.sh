@@ -4,14 +4,16 @@
 # GLU and Mesa's drivers; zlib for PNG files; the Xlib, libxcb and xkbcommon
 # headers of the portable half and its interposers), and for each backend,
 # ORVANE_BACKEND_PACKAGES_NAME (X11: Xft and fontconfig for its message box;
-# Qt: qt6-wayland is Qt's platform plugin for a Wayland session). The
+# Qt: qt6-wayland is Qt's platform plugin for a Wayland session; headless:
+# EGL and Mesa's EGL, whose surfaceless platform needs no display). The
 # README's list is made from these (tests/install/readme_packages_test.sh).
 ORVANE_COMMON_PACKAGES=(cmake make g++ pkg-config libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxcb1-dev
   libxkbcommon-dev zlib1g-dev)
 ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev)
 ORVANE_BACKEND_PACKAGES_QT=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland libxkbcommon-x11-dev)
+ORVANE_BACKEND_PACKAGES_HEADLESS=(libegl-dev libegl-mesa0)
 ORVANE_BUILD_PACKAGES=("${ORVANE_COMMON_PACKAGES[@]}" "${ORVANE_BACKEND_PACKAGES_X11[@]}"
-  "${ORVANE_BACKEND_PACKAGES_QT[@]}")
+  "${ORVANE_BACKEND_PACKAGES_QT[@]}" "${ORVANE_BACKEND_PACKAGES_HEADLESS[@]}")
 # build_packages [cmake options...]: the packages a build with those options
 # needs, one a line: every build's, and those of each backend that
 # -DORVANE_BACKEND_NAME=OFF does not leave out.

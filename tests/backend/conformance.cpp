@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <thread>
 
 #include "support/swap_log.h"
@@ -66,6 +67,8 @@ const Message* Recorder::Last(UINT Msg) const {
   return nullptr;
 }
 
+bool HasXWindows() { return std::string_view(B().Name()) != "headless"; }
+
 bool Pump(int Ms, const std::function<bool()>& Done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
   for (;;) {
@@ -110,6 +113,7 @@ std::unique_ptr<TestWindow> MakeWindow(const Options& O) {
     t->Window->Show(SW_SHOWNORMAL);
     EXPECT_TRUE(Pump(5000, [&] { return t->Window->Exposed() && t->Events.Count(WM_PAINT) > 0; }))
         << "no paint after the show";
+    if (!HasXWindows()) return t;
     t->Xid = xclient::WaitForWindow(t->Title, 3000);
     EXPECT_NE(t->Xid, 0u) << "no X window titled " << t->Title;
   }

@@ -20,6 +20,9 @@ using namespace orvane::platform;
 // Defined once per backend.
 Backend& BackendUnderTest();
 inline Backend& B() { return BackendUnderTest(); }
+// Whether the backend's windows are X windows another client finds by title
+// (the headless backend's are not).
+bool HasXWindows();
 
 // A message as the window received it (the backend's typed events through the
 // portable half's MessageBuilder), with what was held and the window's state

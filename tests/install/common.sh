@@ -68,7 +68,8 @@ component_files() {
 }
 development_files() {
   printf '%s\n' "$includedir"/orvane/platform/{classes,dialogs,entry,export,forms,sysutils,timer,win32}.h \
-    "$includedir/orvane/view/Orvane.h" "$includedir/orvane/version.h" "$includedir/orvane/orvane.h" \
+    "$includedir/orvane/view/Orvane.h" "$includedir/orvane/testing.h" "$includedir/orvane/version.h" \
+    "$includedir/orvane/orvane.h" \
     "$libdir"/cmake/Orvane/Orvane{Config,ConfigVersion,Targets-CONFIG,Targets}.cmake \
     "$libdir/liborvane.so" "$libdir/liborvane_entry.a" "$libdir"/pkgconfig/orvane{,-entry}.pc
 }

@@ -40,7 +40,7 @@ while IFS= read -r symbol; do
   # A function template's instance comes with its return type.
   [[ $entity =~ ^(void|bool|char|int|unsigned|long|float|double)\*?\ (.*)$ ]] && entity=${BASH_REMATCH[2]}
   case $entity in
-    orvane::platform::* | orvane::view::*)
+    orvane::platform::* | orvane::view::* | orvane::testing::*)
       name=${entity#orvane::*::}
       name=${name%%[^A-Za-z0-9_]*}
       grep -qw -- "$name" "$@" || fail "$library exports $symbol, which no public header declares"

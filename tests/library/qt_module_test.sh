@@ -121,6 +121,6 @@ env -u DISPLAY WAYLAND_DISPLAY=orvane-no-such-compositor timeout 10 "$demo" >"$w
   fail "Wayland alone: exit $rc, $(cat "$work/err")"
 rc=0
 ORVANE_PLATFORM=gtk timeout 10 "$demo" >"$work/out" 2>"$work/err" || rc=$?
-[ "$rc" -eq 1 ] && grep -qx 'orvane-demo: ORVANE_PLATFORM="gtk" names no backend; use x11 or qt' "$work/err" ||
+[ "$rc" -eq 1 ] && grep -qxE 'orvane-demo: ORVANE_PLATFORM="gtk" names no backend; use x11( or qt|, qt or headless)' "$work/err" ||
   fail "ORVANE_PLATFORM=gtk: exit $rc, $(cat "$work/err")"
 echo "qt module test passed"
