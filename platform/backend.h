@@ -90,6 +90,9 @@ public:
   // The window manager maximised, minimised or restored the window (not the
   // program).
   virtual void StateChanged(WindowState State) = 0;
+  // The client area's top left corner moved to At, screen position: by the
+  // window manager, the user or the program.
+  virtual void WindowMoved(POINT At) = 0;
   virtual void FocusChanged(bool Focused) = 0;
   // The window manager's close.
   virtual void CloseRequested() = 0;
@@ -134,6 +137,19 @@ public:
   // Runs Call on a later pass of the loop, unless the window is destroyed
   // first (then never).
   virtual void Post(std::function<void()> Call) = 0;
+
+  // ---- What a program controls of its window at run time. A backend that
+  // cannot do one keeps the default below, which says what the program gets.
+  //
+  // The outer frame on the screen as it is now, device pixels, the frame
+  // included once the window manager has told it; before the first show, the
+  // placement it will take. Default: the client area at the screen's corner.
+  virtual RECT Bounds() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+  // Moves and sizes the window to the outer bounds At (its Title unused). A
+  // shown window goes there at once, as a user's move and resize do, and
+  // reports the change as SizeChanged and WindowMoved; one not shown yet
+  // takes the events' Placement at its first show as before. Default: nothing.
+  virtual void SetBounds(const WindowPlacement& At) { (void)At; }
 };
 
 inline FormWindow* FormWindowOf(HWND Handle) { return static_cast<FormWindow*>(Handle); }

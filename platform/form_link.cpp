@@ -42,6 +42,7 @@ void FormLink::PostPaint() {
 }
 
 void FormLink::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_SIZE || Msg == WM_MOVE) TakeBounds();  // the handlers read the new bounds
   try {
     FForm.Perform(Msg, WParam, LParam);
   } catch (...) {
@@ -50,7 +51,24 @@ void FormLink::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 WindowPlacement FormLink::Placement() const {
+  if (FAsked) return {FAsked->Left, FAsked->Top, FAsked->Width, FAsked->Height, FForm.Caption()};
   return {FForm.Left, FForm.Top, FForm.Width, FForm.Height, FForm.Caption()};
+}
+
+void FormLink::MoveTo(const WindowPlacement& At) {
+  if (FAsked) FAsked = At;
+  FWindow->SetBounds(At);
+}
+
+// A minimised window keeps the bounds it had, as Windows' restored ones.
+void FormLink::TakeBounds() {
+  if (!FWindow->Visible() || FWindow->State() == WindowState::Minimized) return;
+  if (!FAsked) FAsked = Placement();
+  const RECT bounds = FWindow->Bounds();
+  FForm.Left = bounds.left;
+  FForm.Top = bounds.top;
+  FForm.Width = bounds.right - bounds.left;
+  FForm.Height = bounds.bottom - bounds.top;
 }
 
 }  // namespace orvane::platform

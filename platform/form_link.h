@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <orvane/platform/forms.h>
 
@@ -41,10 +42,19 @@ public:
   // Through the form's window procedure; an exception thrown there ends the
   // loop and leaves TApplication::Run.
   void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+  // What the program asked for: the form's stored bounds until the window is
+  // shown, then the bounds last set through the form (its fields follow the
+  // window from then on).
   WindowPlacement Placement() const override;
+  // The program's new bounds, for the window at once.
+  void MoveTo(const WindowPlacement& At);
 
 private:
+  // The form's Left, Top, Width and Height from the window as it is.
+  void TakeBounds();
+
   TForm& FForm;
+  std::optional<WindowPlacement> FAsked;
   HDC__ FDeviceContext;
   bool FPaintPosted = false;
   std::unique_ptr<FormWindow> FWindow;  // last: goes first, with its pending posts

@@ -42,6 +42,12 @@ UINT DownMessage(MouseButton Button) {
   return WM_LBUTTONDOWN;
 }
 
+WPARAM SizeKind(WindowState State) {
+  return State == WindowState::Minimized   ? SIZE_MINIMIZED
+         : State == WindowState::Maximized ? SIZE_MAXIMIZED
+                                           : SIZE_RESTORED;
+}
+
 }  // namespace
 
 const HeldModifiers& HeldKeys() { return gHeldKeys; }
@@ -106,10 +112,10 @@ void MessageBuilder::Key(const PhysicalKey& Key, bool Press, bool Repeat, const 
 void MessageBuilder::TextTyped(const std::string&) {}
 
 void MessageBuilder::SizeChanged(int Width, int Height, WindowState State) {
-  const WPARAM kind = State == WindowState::Minimized   ? SIZE_MINIMIZED
-                      : State == WindowState::Maximized ? SIZE_MAXIMIZED
-                                                        : SIZE_RESTORED;
-  Deliver(WM_SIZE, kind, MAKELPARAM(WORD(Width), WORD(Height)));
+  FSizeKind = SizeKind(State);
+  FWidth = Width;
+  FHeight = Height;
+  Deliver(WM_SIZE, FSizeKind, MAKELPARAM(WORD(Width), WORD(Height)));
 }
 
 void MessageBuilder::StateChanged(WindowState State) {
@@ -117,7 +123,20 @@ void MessageBuilder::StateChanged(WindowState State) {
                          : State == WindowState::Maximized ? SC_MAXIMIZE
                                                            : SC_RESTORE;
   Deliver(WM_SYSCOMMAND, command, 0);
+  StateShown(State);
 }
+
+// A maximise or restore that changes the size tells its kind with the new
+// size; a minimise changes none, so its WM_SIZE is sent here, with 0 x 0 as
+// Windows gives, and the restore from it with the size the window kept.
+void MessageBuilder::StateShown(WindowState State) {
+  const WPARAM kind = SizeKind(State);
+  if (kind == FSizeKind || (kind != SIZE_MINIMIZED && FSizeKind != SIZE_MINIMIZED)) return;
+  FSizeKind = kind;
+  Deliver(WM_SIZE, kind, kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(WORD(FWidth), WORD(FHeight)));
+}
+
+void MessageBuilder::WindowMoved(POINT At) { Deliver(WM_MOVE, 0, Position(At)); }
 
 // No message: the view has no use for the focus.
 void MessageBuilder::FocusChanged(bool) {}

@@ -56,6 +56,19 @@ POINT QtFormWindow::ScreenToClient(POINT Screen) const {
   return {LONG(std::lround(local.x())), LONG(std::lround(local.y()))};
 }
 
+RECT QtFormWindow::Bounds() const {
+  const QRect frame = frameGeometry();
+  return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void QtFormWindow::SetBounds(const WindowPlacement& At) {
+  if (!FPlaced) return;  // the first show places it
+  const QMargins frame = frameMargins();
+  FAskedSize = QSize(std::max(At.Width - frame.left() - frame.right(), 1),
+                     std::max(At.Height - frame.top() - frame.bottom(), 1));
+  setGeometry(QRect(QPoint(At.Left + frame.left(), At.Top + frame.top()), FAskedSize));
+}
+
 // Queued on the window: destroyed before its turn, it takes the call with it.
 void QtFormWindow::Post(std::function<void()> Call) {
   QMetaObject::invokeMethod(this, std::move(Call), Qt::QueuedConnection);

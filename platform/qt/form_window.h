@@ -25,6 +25,8 @@ public:
   void Show(int Command) override;
   POINT ScreenToClient(POINT Screen) const override;
   void Post(std::function<void()> Call) override;
+  RECT Bounds() const override;
+  void SetBounds(const WindowPlacement& At) override;
 
 protected:
   bool event(QEvent* Event) override;

@@ -257,6 +257,28 @@ POINT X11FormWindow::ScreenToClient(POINT Screen) const {
   return {x, y};
 }
 
+RECT X11FormWindow::Bounds() const {
+  if (!FId || FGone || !FEverShown) return {FAt.Left, FAt.Top, FAt.Left + FAt.Width, FAt.Top + FAt.Height};
+  const Connection& x = FBackend.X;
+  int left = 0, top = 0;
+  Window child = 0;
+  XTranslateCoordinates(x.Dpy, FId, x.Root, 0, 0, &left, &top, &child);
+  const FrameExtents frame = FrameExtentsOf(x, FId).value_or(FrameExtents{});
+  return {left - frame.Left, top - frame.Top, left + FWidth + frame.Right, top + FHeight + frame.Bottom};
+}
+
+void X11FormWindow::SetBounds(const WindowPlacement& At) {
+  FAt.Left = At.Left;
+  FAt.Top = At.Top;
+  FAt.Width = At.Width;
+  FAt.Height = At.Height;
+  if (!FId || FGone || !FEverShown) return;  // the first show places it
+  // The frame as it is now takes its share of the outer size.
+  const FrameExtents frame = FrameExtentsOf(FBackend.X, FId).value_or(FrameExtents{});
+  MoveResize(std::max(At.Width - frame.Left - frame.Right, 1), std::max(At.Height - frame.Top - frame.Bottom, 1));
+  XFlush(FBackend.X.Dpy);
+}
+
 void X11FormWindow::Post(std::function<void()> Call) { FBackend.Loop.Post(this, std::move(Call)); }
 
 void X11FormWindow::ReadState() {
@@ -295,6 +317,18 @@ void X11FormWindow::CheckStateAfterRequest() {
     });
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(FRequestedAt + kRequestPatience - Clock::now());
   FStateCheck->Start(unsigned(std::max<long long>(left.count(), 0)) + 1);
+}
+
+void X11FormWindow::Moved(std::optional<POINT> Origin) {
+  if (!Origin) {
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(FBackend.X.Dpy, FId, FBackend.X.Root, 0, 0, &left, &top, &child);
+    Origin = POINT{left, top};
+  }
+  if (Origin->x == FOrigin.x && Origin->y == FOrigin.y) return;
+  FOrigin = *Origin;
+  FEvents.WindowMoved(FOrigin);
 }
 
 void X11FormWindow::Resized(int Width, int Height) {

@@ -33,6 +33,8 @@ public:
   void Show(int Command) override;
   POINT ScreenToClient(POINT Screen) const override;
   void Post(std::function<void()> Call) override;
+  RECT Bounds() const override;
+  void SetBounds(const WindowPlacement& At) override;
 
   void Handle(XEvent& Event) override;
 
@@ -61,6 +63,8 @@ private:
   // Reads the state again once the wait for the one asked for is over.
   void CheckStateAfterRequest();
   void Resized(int Width, int Height);
+  // Tells a new client origin, Origin in root coordinates or read from the server.
+  void Moved(std::optional<POINT> Origin = std::nullopt);
   void TranslateKey(const XKeyEvent& Event);
   void TranslateButton(const XButtonEvent& Event);
   void TranslateMotion(const XMotionEvent& Event);
@@ -79,6 +83,7 @@ private:
   Visual* FVisual = nullptr;
   GLXFBConfig FConfig = nullptr;
   int FWidth = 0, FHeight = 0;  // the client size last delivered
+  POINT FOrigin{};              // the client origin last delivered
   // The size the server last reported: ahead of or behind the delivered one
   // while a resize made before the map is on its way through the window manager.
   int FServerWidth = 0, FServerHeight = 0;

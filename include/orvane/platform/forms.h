@@ -70,6 +70,9 @@ struct TFormResource {
 
 class FormLink;
 
+// A form's window state (TForm::WindowState).
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
 class ORVANE_API TForm : public TComponent {
 public:
   explicit TForm(TComponent* AOwner);
@@ -126,6 +129,25 @@ public:
 
   template <class Form>
   void ApplyResource(const TFormResource<Form>& R);
+
+  // ---- The window at run time. Left, Top, Width and Height above are the
+  // stored outer bounds until the window is shown; from then on they follow
+  // the window (a user's or the window manager's move and resize too), and
+  // the setters below move it at once: a resize raises OnResize and draws, as
+  // a user's does. A direct write to the fields of a shown window moves
+  // nothing: the next move overwrites it.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  void SetLeft(int Value);
+  void SetTop(int Value);
+  void SetWidth(int Value);
+  void SetHeight(int Value);
+  // The client area's size, the frame kept.
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  // The window's state as the window manager shows it; before the form is
+  // shown, the state it will be shown in.
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState Value);
 
 protected:
   // The construction body. CreateForm runs it once the object has its final

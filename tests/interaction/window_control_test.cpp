@@ -1,0 +1,185 @@
+// The window a program controls at run time, under a real window manager,
+// read back as another X client reads it: bounds set through the form move
+// the frame at once and raise OnResize, the form's fields follow moves made
+// by another client, and the window state, set by the program or by the
+// window manager, comes with the WM_SIZE Windows sends.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/probe.h"
+#include "support/x_client.h"
+
+namespace {
+
+class SizeRecorder : public ProbeForm1 {
+public:
+  using ProbeForm1::ProbeForm1;
+  struct Size {
+    WPARAM Kind;
+    int Width, Height;
+  };
+  std::vector<Size> Sizes;
+  int Moves = 0;
+
+protected:
+  void WndProc(TMessage& m) override {
+    ProbeForm1::WndProc(m);
+    if (m.Msg == WM_SIZE) Sizes.push_back({m.WParam, LOWORD(m.LParam), HIWORD(m.LParam)});
+    if (m.Msg == WM_MOVE) ++Moves;
+  }
+};
+
+xclient::Rect BoundsOf(const TForm& form) { return {form.Left, form.Top, form.Width, form.Height}; }
+
+std::string Show(const xclient::Rect& r) {
+  return std::to_string(r.Width) + "x" + std::to_string(r.Height) + "+" + std::to_string(r.X) + "+" +
+         std::to_string(r.Y);
+}
+
+class WindowControl : public testing::Test {
+protected:
+  void SetUp() override {
+    form = MakeForm<SizeRecorder>();
+    form->OnResize = [this](TObject*) { ++resizes; };
+    form->Show();
+    ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed() && form->ClientWidth() == 868; }));
+    id = XWindowOf(*form);
+    Pump(300);
+  }
+  void TearDown() override { delete form; }
+
+  SizeRecorder* form = nullptr;
+  unsigned long id = 0;
+  int resizes = 0;
+};
+
+TEST_F(WindowControl, BoundsSetAtRunTimeMoveTheFrameAndReadsFollowIt) {
+  struct Case {
+    const char* name;
+    std::function<void(TForm&)> set;
+    xclient::Rect frame;  // as another client sees it; a client size where Width or Height is negative
+    bool resized;
+  };
+  const Case cases[] = {
+      {"SetBounds", [](TForm& f) { f.SetBounds(100, 50, 600, 400); }, {100, 50, 600, 400}, true},
+      {"SetWidth", [](TForm& f) { f.SetWidth(700); }, {100, 50, 700, 400}, true},
+      {"SetHeight", [](TForm& f) { f.SetHeight(450); }, {100, 50, 700, 450}, true},
+      {"SetLeft", [](TForm& f) { f.SetLeft(30); }, {30, 50, 700, 450}, false},
+      {"SetTop", [](TForm& f) { f.SetTop(40); }, {30, 40, 700, 450}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = resizes, frames = form->Frames;
+    c.set(*form);
+    EXPECT_TRUE(Pump(3000, [&] { return xclient::FrameRect(id) == c.frame && BoundsOf(*form) == c.frame; }))
+        << "frame " << Show(xclient::FrameRect(id)) << ", form " << Show(BoundsOf(*form)) << ", asked "
+        << Show(c.frame);
+    Pump(200);
+    EXPECT_EQ(BoundsOf(*form), xclient::FrameRect(id)) << "the form reads the window's bounds";
+    EXPECT_EQ(form->ClientWidth(), xclient::ClientRect(id).Width);
+    if (c.resized) {
+      EXPECT_GT(resizes, before) << "OnResize";
+      EXPECT_GT(form->Frames, frames) << "drawn at the new size";
+    }
+  }
+  // The client area, the frame kept.
+  const xclient::Rect frame = xclient::FrameRect(id), client = xclient::ClientRect(id);
+  form->SetClientWidth(500);
+  form->SetClientHeight(300);
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id).Width == 500 && xclient::ClientRect(id).Height == 300; }))
+      << Show(xclient::ClientRect(id));
+  Pump(200);
+  EXPECT_EQ(form->ClientWidth(), 500);
+  EXPECT_EQ(form->ClientHeight(), 300);
+  EXPECT_EQ(form->Width, 500 + frame.Width - client.Width);
+  EXPECT_EQ(BoundsOf(*form), xclient::FrameRect(id));
+
+  // Moved and resized by another client: the fields follow.
+  const int moves = form->Moves;
+  ASSERT_EQ(std::system(("xdotool windowmove " + std::to_string(id) + " 220 180").c_str()), 0);
+  EXPECT_TRUE(Pump(3000, [&] { return form->Moves > moves && BoundsOf(*form) == xclient::FrameRect(id); }))
+      << "frame " << Show(xclient::FrameRect(id)) << ", form " << Show(BoundsOf(*form));
+  ResizeClient(*form, 640, 360);
+  EXPECT_TRUE(Pump(3000, [&] { return form->ClientWidth() == 640 && BoundsOf(*form) == xclient::FrameRect(id); }))
+      << "frame " << Show(xclient::FrameRect(id)) << ", form " << Show(BoundsOf(*form));
+}
+
+bool Has(const std::vector<std::string>& atoms, const std::string& name) {
+  return std::find(atoms.begin(), atoms.end(), name) != atoms.end();
+}
+
+TEST_F(WindowControl, TheStateSetByTheProgramOrTheWindowManagerComesWithItsSize) {
+  const int width = form->ClientWidth(), height = form->ClientHeight();
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    TWindowState state;
+    WPARAM kind;  // of the last WM_SIZE
+  };
+  const Step steps[] = {
+      {"program maximises", [&] { form->SetWindowState(wsMaximized); }, wsMaximized, SIZE_MAXIMIZED},
+      {"program restores", [&] { form->SetWindowState(wsNormal); }, wsNormal, SIZE_RESTORED},
+      {"program minimises", [&] { form->SetWindowState(wsMinimized); }, wsMinimized, SIZE_MINIMIZED},
+      {"program restores the minimised", [&] { form->SetWindowState(wsNormal); }, wsNormal, SIZE_RESTORED},
+      {"window manager minimises", [&] { xclient::WmIconify(id); }, wsMinimized, SIZE_MINIMIZED},
+      {"window manager restores", [&] { xclient::WmActivate(id); }, wsNormal, SIZE_RESTORED},
+      {"window manager maximises", [&] { xclient::WmMaximize(id, true); }, wsMaximized, SIZE_MAXIMIZED},
+      {"program restores the window manager's maximised", [&] { form->SetWindowState(wsNormal); }, wsNormal,
+       SIZE_RESTORED},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    form->Sizes.clear();
+    s.act();
+    const bool exposed = s.state != wsMinimized;
+    EXPECT_TRUE(Pump(3000,
+                     [&] {
+                       return form->WindowState() == s.state && WindowOf(*form)->Exposed() == exposed &&
+                              !form->Sizes.empty() && form->Sizes.back().Kind == s.kind &&
+                              (s.state != wsMaximized || form->ClientWidth() > 1800);
+                     }))
+        << "state " << form->WindowState() << ", sizes " << form->Sizes.size();
+    Pump(300);
+    ASSERT_FALSE(form->Sizes.empty());
+    const SizeRecorder::Size last = form->Sizes.back();
+    EXPECT_EQ(last.Kind, s.kind);
+    if (s.kind == SIZE_MINIMIZED) {
+      EXPECT_EQ(last.Width + last.Height, 0);
+      EXPECT_TRUE(IsIconic(form->GetHandle()));
+      EXPECT_TRUE(Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_HIDDEN"));
+    } else if (s.kind == SIZE_RESTORED) {
+      EXPECT_EQ(last.Width, width);
+      EXPECT_EQ(last.Height, height);
+      EXPECT_FALSE(Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    } else {
+      EXPECT_EQ(last.Width, form->ClientWidth());
+      EXPECT_TRUE(Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"));
+    }
+  }
+}
+
+// Set before the first show: the window is placed and shown so.
+TEST(WindowControlBeforeShow, TheStoredBoundsAndStateAreTheFirstShows) {
+  auto* form = MakeForm<SizeRecorder>();
+  form->SetBounds(60, 70, 500, 300);
+  EXPECT_EQ(BoundsOf(*form), (xclient::Rect{60, 70, 500, 300}));
+  form->Show();
+  const unsigned long id = XWindowOf(*form);
+  EXPECT_TRUE(Pump(5000, [&] {
+    return WindowOf(*form)->Exposed() && xclient::FrameRect(id) == xclient::Rect{60, 70, 500, 300};
+  })) << Show(xclient::FrameRect(id));
+  ShowWindow(form->GetHandle(), SW_HIDE);
+  ASSERT_TRUE(Pump(3000, [&] { return !xclient::Viewable(id); }));
+  form->SetWindowState(wsMaximized);
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  form->Show();
+  EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed() && form->ClientWidth() > 1800; }));
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  delete form;
+}
+
+}  // namespace
