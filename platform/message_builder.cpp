@@ -111,7 +111,11 @@ void MessageBuilder::Key(const PhysicalKey& Key, bool Press, bool Repeat, const 
 // No message yet: the view reads no characters.
 void MessageBuilder::TextTyped(const std::string&) {}
 
+// A toolkit may report the same size twice (Qt on Wayland, at the first
+// configure); Windows sends a WM_SIZE for a change only.
 void MessageBuilder::SizeChanged(int Width, int Height, WindowState State) {
+  if (FSized && SizeKind(State) == FSizeKind && Width == FWidth && Height == FHeight) return;
+  FSized = true;
   FSizeKind = SizeKind(State);
   FWidth = Width;
   FHeight = Height;

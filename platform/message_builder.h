@@ -41,6 +41,7 @@ private:
   // The last WM_SIZE's kind and the last client size it told.
   WPARAM FSizeKind = SIZE_RESTORED;
   int FWidth = 0, FHeight = 0;
+  bool FSized = false;  // one WM_SIZE sent
 
   // Double clicks, as Qt's rules have them: the press they may pair with.
   unsigned FClickButton = 0;  // a MouseButton; 0 for none

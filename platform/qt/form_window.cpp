@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include <QGuiApplication>
 #include <QScreen>
 
 #include "../frame_extents_check.h"
@@ -30,7 +31,17 @@ void QtFormWindow::SetTitle(const std::string& Title) { setTitle(QString::fromSt
 int QtFormWindow::ClientWidth() const { return int(std::lround(width() * devicePixelRatio())); }
 int QtFormWindow::ClientHeight() const { return int(std::lround(height() * devicePixelRatio())); }
 
+namespace {
+
+bool OnWayland() {
+  static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return wayland;
+}
+
+}  // namespace
+
 WindowState QtFormWindow::State() const {
+  if (FMinimizedOnWayland) return WindowState::Minimized;
   const Qt::WindowStates state = windowStates();
   if (state & Qt::WindowMinimized) return WindowState::Minimized;
   if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
@@ -39,6 +50,16 @@ WindowState QtFormWindow::State() const {
 
 void QtFormWindow::Show(int Command) {
   if (Command != SW_HIDE && !isVisible()) PlaceBeforeFirstMap();
+  const bool minimize = Command == SW_MINIMIZE || Command == SW_SHOWMINIMIZED;
+  if (OnWayland() && FMinimizedOnWayland && !minimize && Command != SW_SHOW) {
+    // The compositor keeps a minimised surface off screen for good: a new
+    // toplevel role for the same window brings it back.
+    FMinimizedOnWayland = false;
+    hide();
+  } else if (OnWayland() && minimize && isVisible()) {
+    FMinimizedOnWayland = true;
+  }
+  if (Command == SW_HIDE) FMinimizedOnWayland = false;
   switch (Command) {
     case SW_HIDE: hide(); break;
     case SW_SHOWMAXIMIZED: showMaximized(); break;

@@ -45,6 +45,9 @@ private:
   QSize FAskedSize;       // the client size asked for before the map
   bool FPlaced = false;
   bool FOuterFrameFitted = false;
+  // Minimised on Wayland, where Qt forgets the state at once: xdg-shell tells
+  // a client nothing of its minimise and has no request to undo it.
+  bool FMinimizedOnWayland = false;
 };
 
 }  // namespace orvane::platform

@@ -66,7 +66,7 @@ bool QtFormWindow::Translate(QEvent* Event) {
   switch (Event->type()) {
     case QEvent::Resize:
       FitOuterFrame();
-      FEvents.SizeChanged(ClientWidth(), ClientHeight(), StateOf(windowStates()));
+      FEvents.SizeChanged(ClientWidth(), ClientHeight(), State());
       return true;
     case QEvent::Move: {
       FitOuterFrame();
