@@ -48,6 +48,10 @@ struct WindowPlacement {
 
 enum class WindowState { Normal, Maximized, Minimized };
 
+// A window's frame: sizeable, of a fixed size, none, or a dialog's (fixed,
+// no minimise or maximise).
+enum class Border { Sizeable, Single, Borderless, Dialog };
+
 // Mouse buttons, as bits of HeldInput::Buttons.
 enum class MouseButton : unsigned { Left = 1, Right = 2, Middle = 4, Back = 8, Forward = 16 };
 
@@ -150,6 +154,12 @@ public:
   // reports the change as SizeChanged and WindowMoved; one not shown yet
   // takes the events' Placement at its first show as before. Default: nothing.
   virtual void SetBounds(const WindowPlacement& At) { (void)At; }
+  // The frame, at once or at creation. A window without one (Border::Borderless)
+  // that is maximised fills its monitor, full screen (State() stays
+  // Maximized); a change of border of a maximised window moves it between
+  // the two. Default: nothing (the window keeps the windowing system's
+  // frame).
+  virtual void SetBorder(Border Style) { (void)Style; }
 };
 
 inline FormWindow* FormWindowOf(HWND Handle) { return static_cast<FormWindow*>(Handle); }

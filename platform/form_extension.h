@@ -10,6 +10,7 @@ namespace orvane::platform {
 struct TForm::Extension {
   // The state the form is shown in; what the window manager shows once it is.
   TWindowState ShowState = wsNormal;
+  TFormBorderStyle BorderStyle = bsSizeable;
 };
 
 }  // namespace orvane::platform

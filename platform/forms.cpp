@@ -21,6 +21,7 @@ HWND TForm::GetHandle() {
     // Watched from its creation: destroyed by another client, even before
     // the loop runs, the main form's window ends the program.
     if (Application && Application->MainForm() == this) TheBackend().WatchMainWindow(&FWindow->Window());
+    if (FExtension->BorderStyle != bsSizeable) SetBorderStyle(FExtension->BorderStyle);
   }
   return &FWindow->Window();
 }
@@ -79,6 +80,19 @@ TWindowState TForm::WindowState() const {
     case platform::WindowState::Normal: break;
   }
   return wsNormal;
+}
+
+TFormBorderStyle TForm::BorderStyle() const { return FExtension->BorderStyle; }
+
+void TForm::SetBorderStyle(TFormBorderStyle Value) {
+  FExtension->BorderStyle = Value;
+  if (!FWindow) return;  // given to the window when it is made
+  switch (Value) {
+    case bsNone: FWindow->Window().SetBorder(Border::Borderless); break;
+    case bsSingle: FWindow->Window().SetBorder(Border::Single); break;
+    case bsSizeable: FWindow->Window().SetBorder(Border::Sizeable); break;
+    case bsDialog: FWindow->Window().SetBorder(Border::Dialog); break;
+  }
 }
 
 void TForm::SetWindowState(TWindowState Value) {

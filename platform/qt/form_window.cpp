@@ -62,7 +62,12 @@ void QtFormWindow::Show(int Command) {
   if (Command == SW_HIDE) FMinimizedOnWayland = false;
   switch (Command) {
     case SW_HIDE: hide(); break;
-    case SW_SHOWMAXIMIZED: showMaximized(); break;
+    case SW_SHOWMAXIMIZED:
+      if (FBorder == Border::Borderless)
+        showFullScreen();
+      else
+        showMaximized();
+      break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE: showMinimized(); break;
     case SW_RESTORE:
@@ -87,7 +92,44 @@ void QtFormWindow::SetBounds(const WindowPlacement& At) {
   const QMargins frame = frameMargins();
   FAskedSize = QSize(std::max(At.Width - frame.left() - frame.right(), 1),
                      std::max(At.Height - frame.top() - frame.bottom(), 1));
+  FixSize(FAskedSize);
   setGeometry(QRect(QPoint(At.Left + frame.left(), At.Top + frame.top()), FAskedSize));
+}
+
+void QtFormWindow::SetBorder(Border Style) {
+  const bool wasFullScreen = FBorder == Border::Borderless;
+  FBorder = Style;
+  Qt::WindowFlags flags = Qt::Window;
+  switch (Style) {
+    case Border::Sizeable: break;
+    case Border::Single:
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+               Qt::WindowCloseButtonHint;
+      break;
+    case Border::Borderless: flags |= Qt::FramelessWindowHint; break;
+    case Border::Dialog:
+      flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+              Qt::WindowCloseButtonHint;
+      break;
+  }
+  const bool wasVisible = isVisible();
+  setFlags(flags);
+  FixSize(size());
+  if (wasVisible && !isVisible()) show();
+  if (!isVisible() || State() != WindowState::Maximized || wasFullScreen == (Style == Border::Borderless)) return;
+  if (Style == Border::Borderless)
+    showFullScreen();
+  else
+    showMaximized();
+}
+
+// A fixed border's window has its size as its least and largest: the window
+// manager offers no resize. Set before each resize the program makes.
+void QtFormWindow::FixSize(QSize Client) {
+  constexpr int kLargest = (1 << 24) - 1;  // Qt's own bound of a window's size
+  const bool fixed = FBorder == Border::Single || FBorder == Border::Dialog;
+  setMinimumSize(fixed ? Client : QSize(0, 0));
+  setMaximumSize(fixed ? Client : QSize(kLargest, kLargest));
 }
 
 // Queued on the window: destroyed before its turn, it takes the call with it.
@@ -111,6 +153,7 @@ void QtFormWindow::PlaceBeforeFirstMap() {
   if (client.width() < 1 || client.height() < 1) return;
   if (extents) FPlacedFrame = frame;
   FAskedSize = client;
+  FixSize(client);
   resize(client);
   setFramePosition(QPoint(at.Left, at.Top));
 }
@@ -133,6 +176,7 @@ void QtFormWindow::FitOuterFrame() {
   if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState || size() != FAskedSize) return;
   const WindowPlacement at = FEvents.Placement();
   // One request for place and size: the client area's, inside the frame.
+  FixSize(QSize(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom()));
   setGeometry(QRect(at.Left + frame.left(), at.Top + frame.top(), at.Width - frame.left() - frame.right(),
                     at.Height - frame.top() - frame.bottom()));
 }

@@ -27,6 +27,7 @@ public:
   void Post(std::function<void()> Call) override;
   RECT Bounds() const override;
   void SetBounds(const WindowPlacement& At) override;
+  void SetBorder(Border Style) override;
 
 protected:
   bool event(QEvent* Event) override;
@@ -38,6 +39,7 @@ private:
   // outer bounds.
   void PlaceBeforeFirstMap();
   void FitOuterFrame();
+  void FixSize(QSize Client);
 
   WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;
@@ -48,6 +50,7 @@ private:
   // Minimised on Wayland, where Qt forgets the state at once: xdg-shell tells
   // a client nothing of its minimise and has no request to undo it.
   bool FMinimizedOnWayland = false;
+  Border FBorder = Border::Sizeable;
 };
 
 }  // namespace orvane::platform

@@ -82,7 +82,7 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   if (!resClass.empty()) resClass[0] = char(std::toupper(static_cast<unsigned char>(resClass[0])));
   XClassHint classHint{const_cast<char*>(ProgramName()), resClass.data()};
   XSetWMProperties(x.Dpy, FId, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
-  SetHints(FWidth, FHeight);
+  SetBorderHints();
   Atom protocols[] = {x.A.WmDeleteWindow, x.A.NetWmPing};
   XSetWMProtocols(x.Dpy, FId, protocols, 2);
   const long pid = getpid();
@@ -127,6 +127,11 @@ void X11FormWindow::SetHints(int Width, int Height) {
   hints.width = Width;
   hints.height = Height;
   hints.win_gravity = NorthWestGravity;  // the position is the frame's corner
+  if (FBorder == Border::Single || FBorder == Border::Dialog) {
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = Width;
+    hints.min_height = hints.max_height = Height;
+  }
   XSetWMNormalHints(FBackend.X.Dpy, FId, &hints);
 }
 
@@ -182,8 +187,8 @@ void X11FormWindow::RequestMaximized(bool On) {
   message.xclient.message_type = x.A.NetWmState;
   message.xclient.format = 32;
   message.xclient.data.l[0] = On ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
-  message.xclient.data.l[1] = long(x.A.NetWmStateMaximizedVert);
-  message.xclient.data.l[2] = long(x.A.NetWmStateMaximizedHorz);
+  message.xclient.data.l[1] = long(FullScreen() ? x.A.NetWmStateFullscreen : x.A.NetWmStateMaximizedVert);
+  message.xclient.data.l[2] = long(FullScreen() ? 0 : x.A.NetWmStateMaximizedHorz);
   message.xclient.data.l[3] = 1;  // from an application
   XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
 }
@@ -211,9 +216,11 @@ void X11FormWindow::Show(int Command) {
     if (!FEverShown) PlaceBeforeFirstMap();
     // A window that is not mapped carries its state into the map itself.
     if (target == WindowState::Maximized) {
-      const Atom states[] = {x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz};
+      const Atom maximized[] = {x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz};
+      const Atom fullScreen[] = {x.A.NetWmStateFullscreen};
       XChangeProperty(x.Dpy, FId, x.A.NetWmState, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(states), 2);
+                      reinterpret_cast<const unsigned char*>(FullScreen() ? fullScreen : maximized),
+                      FullScreen() ? 1 : 2);
     } else {
       XDeleteProperty(x.Dpy, FId, x.A.NetWmState);
     }
@@ -279,12 +286,61 @@ void X11FormWindow::SetBounds(const WindowPlacement& At) {
   XFlush(FBackend.X.Dpy);
 }
 
+void X11FormWindow::SetBorder(Border Style) {
+  const bool wasFullScreen = FullScreen();
+  FBorder = Style;
+  if (!FId || FGone) return;
+  const bool switching = FShown && FState == WindowState::Maximized && wasFullScreen != FullScreen();
+  if (switching) {  // the state of the old border off, the new one's on
+    FBorder = wasFullScreen ? Border::Borderless : Border::Sizeable;
+    RequestMaximized(false);
+    FBorder = Style;
+  }
+  SetBorderHints();
+  if (switching) RequestMaximized(true);
+  XFlush(FBackend.X.Dpy);
+}
+
+// Motif's hints, which every window manager reads for the frame: its
+// decorations and the functions it offers.
+void X11FormWindow::SetBorderHints() {
+  const Connection& x = FBackend.X;
+  constexpr long kFunctions = 1, kDecorations = 2;                           // flags
+  constexpr long kMove = 4, kMinimize = 8, kClose = 32;                      // functions
+  constexpr long kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32;  // decorations
+  long hints[5] = {0, 0, 0, 0, 0};
+  switch (FBorder) {
+    case Border::Sizeable: break;
+    case Border::Single:
+      hints[0] = kFunctions | kDecorations, hints[1] = kMove | kMinimize | kClose;
+      hints[2] = kBorder | kTitle | kMenu | kMinimizeButton;
+      break;
+    case Border::Borderless: hints[0] = kDecorations; break;
+    case Border::Dialog:
+      hints[0] = kFunctions | kDecorations, hints[1] = kMove | kClose;
+      hints[2] = kBorder | kTitle | kMenu;
+      break;
+  }
+  if (FBorder == Border::Sizeable)
+    XDeleteProperty(x.Dpy, FId, x.A.MotifWmHints);
+  else
+    XChangeProperty(x.Dpy, FId, x.A.MotifWmHints, x.A.MotifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+  if (FBorder == Border::Dialog)
+    XChangeProperty(x.Dpy, FId, x.A.NetWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&x.A.NetWmWindowTypeDialog), 1);
+  else
+    XDeleteProperty(x.Dpy, FId, x.A.NetWmWindowType);
+  SetHints(FWidth, FHeight);
+}
+
 void X11FormWindow::Post(std::function<void()> Call) { FBackend.Loop.Post(this, std::move(Call)); }
 
 void X11FormWindow::ReadState() {
   const Connection& x = FBackend.X;
   bool vert = false, horz = false, hidden = false;
   for (const long atom : x.Property32(FId, x.A.NetWmState, XA_ATOM, 64)) {
+    if (Atom(atom) == x.A.NetWmStateFullscreen) vert = horz = true;  // full screen is maximised without a border
     vert |= Atom(atom) == x.A.NetWmStateMaximizedVert;
     horz |= Atom(atom) == x.A.NetWmStateMaximizedHorz;
     hidden |= Atom(atom) == x.A.NetWmStateHidden;

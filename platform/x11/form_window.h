@@ -35,6 +35,7 @@ public:
   void Post(std::function<void()> Call) override;
   RECT Bounds() const override;
   void SetBounds(const WindowPlacement& At) override;
+  void SetBorder(Border Style) override;
 
   void Handle(XEvent& Event) override;
 
@@ -57,6 +58,10 @@ private:
   void TakePlacement();
   void MoveResize(int Width, int Height);
   void RequestMaximized(bool On);
+  // The border's hints: the window manager's decorations and functions, a
+  // fixed size, the dialog type.
+  void SetBorderHints();
+  bool FullScreen() const { return FBorder == Border::Borderless; }
   // The state the window manager reports; a change this program did not ask
   // for is its system command.
   void ReadState();
@@ -93,6 +98,7 @@ private:
   bool FEverShown = false;
   bool FGone = false;
   WindowState FState = WindowState::Normal;
+  Border FBorder = Border::Sizeable;
   // A state this program asked for and the window manager has not yet shown.
   std::optional<WindowState> FRequested;
   Clock::time_point FRequestedAt;

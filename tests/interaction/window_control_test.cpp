@@ -5,6 +5,7 @@
 // window manager, comes with the WM_SIZE Windows sends.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -160,6 +161,81 @@ TEST_F(WindowControl, TheStateSetByTheProgramOrTheWindowManagerComesWithItsSize)
       EXPECT_TRUE(Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT"));
     }
   }
+}
+
+// What xprop, another client, prints of one of the window's properties.
+std::string Xprop(unsigned long id, const std::string& property) {
+  std::string out;
+  if (FILE* pipe = popen(("xprop -id " + std::to_string(id) + " " + property).c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    pclose(pipe);
+  }
+  return out;
+}
+
+TEST_F(WindowControl, BorderStylesAndFullScreenAsTheWindowManagerSeesThem) {
+  // Motif's decorations, which every window manager reads: the title, the
+  // minimise and maximise buttons. A property that is not there is all of them.
+  constexpr long kTitle = 0x8, kMinimize = 0x20, kMaximize = 0x40;
+  struct Case {
+    TFormBorderStyle style;
+    long decorations;
+    bool fixedSize, dialog, framed;
+  };
+  const Case cases[] = {
+      {bsNone, 0, false, false, false},
+      {bsSingle, kTitle | kMinimize, true, false, true},
+      {bsDialog, kTitle, true, true, true},
+      {bsSizeable, kTitle | kMinimize | kMaximize, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    form->SetBorderStyle(c.style);
+    EXPECT_EQ(form->BorderStyle(), c.style);
+    EXPECT_TRUE(Pump(3000, [&] { return (xclient::FrameRect(id) != xclient::ClientRect(id)) == c.framed; }))
+        << "frame " << Show(xclient::FrameRect(id)) << ", client " << Show(xclient::ClientRect(id));
+    const std::string motif = Xprop(id, "_MOTIF_WM_HINTS");
+    long flags = 0, functions = 0, decorations = kTitle | kMinimize | kMaximize;
+    if (motif.find("not found") == std::string::npos) {
+      ASSERT_EQ(std::sscanf(motif.c_str() + motif.find('='), "= %lx, %lx, %lx", &flags, &functions, &decorations), 3)
+          << motif;
+      if (!(flags & 2) || (decorations & 1)) decorations = kTitle | kMinimize | kMaximize;  // all
+    }
+    EXPECT_EQ(decorations & (kTitle | kMinimize | kMaximize), c.decorations) << motif;
+    const std::string sizes = Xprop(id, "WM_NORMAL_HINTS");
+    const std::string client = std::to_string(form->ClientWidth()) + " by " + std::to_string(form->ClientHeight());
+    EXPECT_EQ(sizes.find("maximum size: " + client) != std::string::npos, c.fixedSize) << sizes;
+    EXPECT_EQ(Has(xclient::AtomNames(id, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG"), c.dialog);
+  }
+
+  // VCL's full screen: no border and maximised; back by either.
+  const xclient::Rect screen{0, 0, Screen->Width(), Screen->Height()};
+  const xclient::Rect normal = xclient::ClientRect(id);
+  form->SetBorderStyle(bsNone);
+  form->SetWindowState(wsMaximized);
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; })) << Show(xclient::ClientRect(id));
+  EXPECT_TRUE(Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_EQ(form->WindowState(), wsMaximized);
+  EXPECT_EQ(BoundsOf(*form), screen);
+  form->SetBorderStyle(bsSizeable);
+  EXPECT_TRUE(Pump(3000, [&] {
+    return !Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN") &&
+           Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+           xclient::FrameRect(id) != xclient::ClientRect(id);
+  })) << "maximised with its frame";
+  form->SetBorderStyle(bsNone);
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; })) << "full screen again";
+  form->SetWindowState(wsNormal);
+  EXPECT_TRUE(Pump(3000, [&] { return form->WindowState() == wsNormal && xclient::ClientRect(id) != screen; }));
+  form->SetBorderStyle(bsSizeable);
+  EXPECT_TRUE(Pump(3000,
+                   [&] {
+                     const xclient::Rect client = xclient::ClientRect(id);
+                     return client.Width == normal.Width && client.Height == normal.Height &&
+                            xclient::FrameRect(id) != xclient::ClientRect(id);
+                   }))
+      << Show(xclient::ClientRect(id)) << " for " << Show(normal);
 }
 
 // Set before the first show: the window is placed and shown so.

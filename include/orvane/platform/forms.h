@@ -72,6 +72,9 @@ class FormLink;
 
 // A form's window state (TForm::WindowState).
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// A form's frame (TForm::BorderStyle): sizeable, of a fixed size, none, or a
+// dialog's (fixed, no minimise or maximise).
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 class ORVANE_API TForm : public TComponent {
 public:
@@ -148,6 +151,10 @@ public:
   // shown, the state it will be shown in.
   TWindowState WindowState() const;
   void SetWindowState(TWindowState Value);
+  // The frame, at once for a shown window. bsNone with wsMaximized is full
+  // screen on the window's monitor; either of them changed back leaves it.
+  TFormBorderStyle BorderStyle() const;
+  void SetBorderStyle(TFormBorderStyle Value);
 
 protected:
   // The construction body. CreateForm runs it once the object has its final
