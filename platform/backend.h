@@ -97,6 +97,8 @@ public:
   // The client area's top left corner moved to At, screen position: by the
   // window manager, the user or the program.
   virtual void WindowMoved(POINT At) = 0;
+  // The window took or lost the keyboard focus; a repeat of the same changes
+  // nothing.
   virtual void FocusChanged(bool Focused) = 0;
   // The window manager's close.
   virtual void CloseRequested() = 0;
@@ -160,6 +162,12 @@ public:
   // the two. Default: nothing (the window keeps the windowing system's
   // frame).
   virtual void SetBorder(Border Style) { (void)Style; }
+  // Asks the window manager to give the window the keyboard focus (it may
+  // refuse, and reports the outcome as FocusChanged), and raises it above the
+  // other windows. Default: nothing.
+  virtual void Activate() {}
+  // Raises the window above the others, without the focus. Default: nothing.
+  virtual void Raise() {}
 };
 
 inline FormWindow* FormWindowOf(HWND Handle) { return static_cast<FormWindow*>(Handle); }

@@ -11,6 +11,20 @@ struct TForm::Extension {
   // The state the form is shown in; what the window manager shows once it is.
   TWindowState ShowState = wsNormal;
   TFormBorderStyle BorderStyle = bsSizeable;
+  bool Active = false;
+  TNotifyEvent OnActivate, OnDeactivate;
 };
+
+// Whether the focus is in one of the program's forms, and the application's
+// events that tell it.
+struct ApplicationFocus {
+  int ActiveForms = 0;
+  bool Active = false;
+  TNotifyEvent OnActivate, OnDeactivate;
+};
+ApplicationFocus& TheApplicationFocus();
+// A form loses the focus (or goes with it): the application is left once no
+// form has it on a later pass of the loop.
+void FormLeftFocus(HWND Window);
 
 }  // namespace orvane::platform

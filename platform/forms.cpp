@@ -11,6 +11,7 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FExtension(new Extension)
 
 TForm::~TForm() {
   if (Application) Application->RemoveForm(this);
+  if (FExtension->Active) --TheApplicationFocus().ActiveForms;
   FWindow.reset();  // its last messages may still read the extension
   delete FExtension;
 }
@@ -94,6 +95,21 @@ void TForm::SetBorderStyle(TFormBorderStyle Value) {
     case bsDialog: FWindow->Window().SetBorder(Border::Dialog); break;
   }
 }
+
+bool TForm::Active() const { return FExtension->Active; }
+TNotifyEvent& TForm::OnActivate() { return FExtension->OnActivate; }
+TNotifyEvent& TForm::OnDeactivate() { return FExtension->OnDeactivate; }
+
+void TForm::SetFocus() {
+  if (Visible()) FWindow->Window().Activate();
+}
+
+void TForm::BringToFront() {
+  if (Visible()) FWindow->Window().Raise();
+}
+
+TNotifyEvent& TApplication::OnActivate() { return TheApplicationFocus().OnActivate; }
+TNotifyEvent& TApplication::OnDeactivate() { return TheApplicationFocus().OnDeactivate; }
 
 void TForm::SetWindowState(TWindowState Value) {
   FExtension->ShowState = Value;

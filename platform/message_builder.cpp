@@ -142,8 +142,11 @@ void MessageBuilder::StateShown(WindowState State) {
 
 void MessageBuilder::WindowMoved(POINT At) { Deliver(WM_MOVE, 0, Position(At)); }
 
-// No message: the view has no use for the focus.
-void MessageBuilder::FocusChanged(bool) {}
+void MessageBuilder::FocusChanged(bool Focused) {
+  if (Focused == FFocused) return;
+  FFocused = Focused;
+  Deliver(WM_ACTIVATE, Focused ? WA_ACTIVE : WA_INACTIVE, 0);
+}
 
 void MessageBuilder::CloseRequested() { Deliver(WM_CLOSE, 0, 0); }
 

@@ -42,6 +42,7 @@ private:
   WPARAM FSizeKind = SIZE_RESTORED;
   int FWidth = 0, FHeight = 0;
   bool FSized = false;  // one WM_SIZE sent
+  bool FFocused = false;
 
   // Double clicks, as Qt's rules have them: the press they may pair with.
   unsigned FClickButton = 0;  // a MouseButton; 0 for none

@@ -28,6 +28,11 @@ public:
   RECT Bounds() const override;
   void SetBounds(const WindowPlacement& At) override;
   void SetBorder(Border Style) override;
+  void Activate() override {
+    raise();
+    requestActivate();
+  }
+  void Raise() override { raise(); }
 
 protected:
   bool event(QEvent* Event) override;

@@ -179,18 +179,24 @@ void X11FormWindow::MoveResize(int Width, int Height) {
   XMoveResizeWindow(FBackend.X.Dpy, FId, FAt.Left, FAt.Top, unsigned(Width), unsigned(Height));
 }
 
+// Maximised, or full screen without a border; the restore takes both off,
+// whichever the window manager holds.
 void X11FormWindow::RequestMaximized(bool On) {
   const Connection& x = FBackend.X;
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = FId;
-  message.xclient.message_type = x.A.NetWmState;
-  message.xclient.format = 32;
-  message.xclient.data.l[0] = On ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
-  message.xclient.data.l[1] = long(FullScreen() ? x.A.NetWmStateFullscreen : x.A.NetWmStateMaximizedVert);
-  message.xclient.data.l[2] = long(FullScreen() ? 0 : x.A.NetWmStateMaximizedHorz);
-  message.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  const auto send = [&](Atom first, Atom second) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = FId;
+    message.xclient.message_type = x.A.NetWmState;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = On ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    message.xclient.data.l[1] = long(first);
+    message.xclient.data.l[2] = long(second);
+    message.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  };
+  if (!On || FullScreen()) send(x.A.NetWmStateFullscreen, 0);
+  if (!On || !FullScreen()) send(x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz);
 }
 
 void X11FormWindow::Show(int Command) {
@@ -291,13 +297,37 @@ void X11FormWindow::SetBorder(Border Style) {
   FBorder = Style;
   if (!FId || FGone) return;
   const bool switching = FShown && FState == WindowState::Maximized && wasFullScreen != FullScreen();
-  if (switching) {  // the state of the old border off, the new one's on
-    FBorder = wasFullScreen ? Border::Borderless : Border::Sizeable;
-    RequestMaximized(false);
-    FBorder = Style;
-  }
+  if (switching) RequestMaximized(false);  // the old border's state off, the new one's on
   SetBorderHints();
   if (switching) RequestMaximized(true);
+  XFlush(FBackend.X.Dpy);
+}
+
+// As a pager asks (_NET_ACTIVE_WINDOW from an application); without a
+// window manager, the focus set directly.
+void X11FormWindow::Activate() {
+  if (!FId || FGone || !FMapped) return;
+  const Connection& x = FBackend.X;
+  if (x.WindowManagerSupports(x.A.NetActiveWindow)) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = FId;
+    message.xclient.message_type = x.A.NetActiveWindow;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 1;  // from an application
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  } else {
+    XRaiseWindow(x.Dpy, FId);
+    XSetInputFocus(x.Dpy, FId, RevertToParent, CurrentTime);
+  }
+  XFlush(x.Dpy);
+}
+
+// A window manager takes it as a request to restack its frame.
+void X11FormWindow::Raise() {
+  if (!FId || FGone) return;
+  XRaiseWindow(FBackend.X.Dpy, FId);
   XFlush(FBackend.X.Dpy);
 }
 

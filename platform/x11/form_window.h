@@ -36,6 +36,8 @@ public:
   RECT Bounds() const override;
   void SetBounds(const WindowPlacement& At) override;
   void SetBorder(Border Style) override;
+  void Activate() override;
+  void Raise() override;
 
   void Handle(XEvent& Event) override;
 

@@ -214,7 +214,8 @@ TEST_F(WindowControl, BorderStylesAndFullScreenAsTheWindowManagerSeesThem) {
   const xclient::Rect normal = xclient::ClientRect(id);
   form->SetBorderStyle(bsNone);
   form->SetWindowState(wsMaximized);
-  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; })) << Show(xclient::ClientRect(id));
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen && BoundsOf(*form) == screen; }))
+      << Show(xclient::ClientRect(id));
   EXPECT_TRUE(Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN"));
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_EQ(BoundsOf(*form), screen);
@@ -236,6 +237,67 @@ TEST_F(WindowControl, BorderStylesAndFullScreenAsTheWindowManagerSeesThem) {
                             xclient::FrameRect(id) != xclient::ClientRect(id);
                    }))
       << Show(xclient::ClientRect(id)) << " for " << Show(normal);
+}
+
+TEST_F(WindowControl, FocusComesAsWmActivateAndTheFormsAndApplicationsEvents) {
+  auto* other = MakeForm<SizeRecorder>();
+  other->SetCaption("the other form");
+  other->SetBounds(700, 300, 400, 300);
+  other->Show();
+  ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*other)->Exposed(); }));
+  const unsigned long otherId = XWindowOf(*other);
+  std::vector<std::string> events;
+  const auto log = [&](TNotifyEvent& event, std::string name) {
+    event = [&events, name](TObject*) { events.push_back(name); };
+  };
+  log(form->OnActivate(), "form on");
+  log(form->OnDeactivate(), "form off");
+  log(other->OnActivate(), "other on");
+  log(other->OnDeactivate(), "other off");
+  log(Application->OnActivate(), "application on");
+  log(Application->OnDeactivate(), "application off");
+  xclient::WmActivate(otherId);
+  ASSERT_TRUE(Pump(3000, [&] { return other->Active(); }));
+  Pump(200);
+  // Another program's window, to take the focus from both.
+  ASSERT_EQ(std::system("xmessage -title focus-thief focus-thief & echo $! >focus-thief.pid"), 0);
+  const unsigned long thief = xclient::WaitForWindow("focus-thief", 5000);
+  ASSERT_NE(thief, 0u);
+
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    unsigned long focused;
+    std::vector<std::string> events;
+  };
+  const Step steps[] = {
+      {"window manager activates the form", [&] { xclient::WmActivate(id); }, id, {"other off", "form on"}},
+      {"the other form's SetFocus", [&] { other->SetFocus(); }, otherId, {"form off", "other on"}},
+      {"the form's SetFocus", [&] { form->SetFocus(); }, id, {"other off", "form on"}},
+      {"another program's window", [&] { xclient::WmActivate(thief); }, thief, {"form off", "application off"}},
+      {"back to the form", [&] { xclient::WmActivate(id); }, id, {"application on", "form on"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    events.clear();
+    s.act();
+    EXPECT_TRUE(Pump(3000, [&] { return xclient::FocusedClient() == s.focused && events.size() >= s.events.size(); }));
+    Pump(300);
+    EXPECT_EQ(events, s.events);
+    EXPECT_EQ(form->Active(), s.focused == id);
+    EXPECT_EQ(other->Active(), s.focused == otherId);
+  }
+  std::system("kill $(cat focus-thief.pid); rm -f focus-thief.pid");
+  // Raised without the focus: the top of the stacking order.
+  other->BringToFront();
+  EXPECT_TRUE(
+      Pump(3000, [&] { return !xclient::TitledWindows().empty() && xclient::TitledWindows().back() == otherId; }));
+  form->BringToFront();
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::TitledWindows().back() == id; }));
+  EXPECT_TRUE(form->Active());
+  Application->OnActivate() = nullptr;
+  Application->OnDeactivate() = nullptr;
+  delete other;
 }
 
 // Set before the first show: the window is placed and shown so.

@@ -155,6 +155,17 @@ public:
   // screen on the window's monitor; either of them changed back leaves it.
   TFormBorderStyle BorderStyle() const;
   void SetBorderStyle(TFormBorderStyle Value);
+  // The keyboard focus: WM_ACTIVATE (WA_ACTIVE, WA_INACTIVE) reaches WndProc
+  // as the window takes or loses it, and raises OnActivate or OnDeactivate.
+  // The two events are reached through a call (form->OnActivate() = ...):
+  // the form's members stay those programs were built against.
+  bool Active() const;
+  TNotifyEvent& OnActivate();
+  TNotifyEvent& OnDeactivate();
+  // Asks the window manager for the focus, the window raised; it may refuse.
+  void SetFocus();
+  // Raises the window above the others, the focus left where it is.
+  void BringToFront();
 
 protected:
   // The construction body. CreateForm runs it once the object has its final
@@ -215,6 +226,12 @@ public:
 
   TForm* MainForm() const { return FMainForm; }
   String Title() const;
+
+  // Raised when the first of the program's forms takes the keyboard focus,
+  // and when the focus has left them all (reached through a call:
+  // Application->OnActivate() = ...).
+  TNotifyEvent& OnActivate();
+  TNotifyEvent& OnDeactivate();
 
 private:
   friend class TForm;
