@@ -48,6 +48,9 @@ struct WindowPlacement {
 
 enum class WindowState { Normal, Maximized, Minimized };
 
+// The pointer's shape over a window; Default is the windowing system's own.
+enum class PointerShape { Default, Hidden, Arrow, Cross, IBeam, SizeAll, SizeNS, SizeWE, HandPoint, HourGlass, No };
+
 // A window's frame: sizeable, of a fixed size, none, or a dialog's (fixed,
 // no minimise or maximise).
 enum class Border { Sizeable, Single, Borderless, Dialog };
@@ -168,6 +171,9 @@ public:
   virtual void Activate() {}
   // Raises the window above the others, without the focus. Default: nothing.
   virtual void Raise() {}
+  // The pointer's shape over the window, from the user's cursor theme where
+  // the windowing system has one. Default: nothing (the system's own).
+  virtual void SetCursor(PointerShape Shape) { (void)Shape; }
 };
 
 inline FormWindow* FormWindowOf(HWND Handle) { return static_cast<FormWindow*>(Handle); }

@@ -67,12 +67,14 @@ void FormLeftFocus(HWND) {
   constexpr unsigned kSettleMs = 100;
   static LoopTimer* check = nullptr;  // kept to the end: never destroyed after the backend
   if (!check)
-    check = TheBackend().CreateTimer([] {
-      check->Stop();
-      ApplicationFocus& app = TheApplicationFocus();
-      if (app.ActiveForms > 0 || !std::exchange(app.Active, false)) return;
-      if (app.OnDeactivate) app.OnDeactivate(Application);
-    }).release();
+    check = TheBackend()
+                .CreateTimer([] {
+                  check->Stop();
+                  ApplicationFocus& app = TheApplicationFocus();
+                  if (app.ActiveForms > 0 || !std::exchange(app.Active, false)) return;
+                  if (app.OnDeactivate) app.OnDeactivate(Application);
+                })
+                .release();
   check->Start(kSettleMs);
 }
 

@@ -13,6 +13,7 @@ struct TForm::Extension {
   TFormBorderStyle BorderStyle = bsSizeable;
   bool Active = false;
   TNotifyEvent OnActivate, OnDeactivate;
+  TCursor Cursor = crDefault;
 };
 
 // Whether the focus is in one of the program's forms, and the application's
@@ -21,6 +22,7 @@ struct ApplicationFocus {
   int ActiveForms = 0;
   bool Active = false;
   TNotifyEvent OnActivate, OnDeactivate;
+  TCursor Cursor = crDefault;
 };
 ApplicationFocus& TheApplicationFocus();
 // A form loses the focus (or goes with it): the application is left once no

@@ -60,6 +60,40 @@ void FormLink::MoveTo(const WindowPlacement& At) {
   FWindow->SetBounds(At);
 }
 
+namespace {
+
+PointerShape ShapeOf(TCursor Cursor) {
+  switch (Cursor) {
+    case crNone: return PointerShape::Hidden;
+    case crArrow: return PointerShape::Arrow;
+    case crCross: return PointerShape::Cross;
+    case crIBeam: return PointerShape::IBeam;
+    case crSizeNS: return PointerShape::SizeNS;
+    case crSizeWE: return PointerShape::SizeWE;
+    case crHourGlass: return PointerShape::HourGlass;
+    case crNo: return PointerShape::No;
+    case crHandPoint: return PointerShape::HandPoint;
+    case crSizeAll: return PointerShape::SizeAll;
+    default: return PointerShape::Default;
+  }
+}
+
+}  // namespace
+
+void FormLink::SetFormCursor(TCursor Cursor) {
+  FFormCursor = Cursor;
+  ShowCursor();
+}
+
+void FormLink::ShowCursor() {
+  const TCursor screen = Screen ? Screen->Cursor() : crDefault;
+  FWindow->SetCursor(ShapeOf(screen != crDefault ? screen : FFormCursor));
+}
+
+void FormLink::ForEach(const std::function<void(FormLink&)>& Call) {
+  for (const auto& [window, link] : Links()) Call(*link);
+}
+
 // A minimised window keeps the bounds it had, as Windows' restored ones.
 void FormLink::TakeBounds() {
   if (!FWindow->Visible() || FWindow->State() == WindowState::Minimized) return;

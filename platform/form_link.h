@@ -4,6 +4,7 @@
 // created; the window goes with it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,12 @@ public:
   WindowPlacement Placement() const override;
   // The program's new bounds, for the window at once.
   void MoveTo(const WindowPlacement& At);
+  // The form's own cursor; the window shows the screen's instead while that
+  // is not crDefault.
+  void SetFormCursor(TCursor Cursor);
+  void ShowCursor();
+  // Each form's window.
+  static void ForEach(const std::function<void(FormLink&)>& Call);
 
 private:
   // The form's Left, Top, Width and Height from the window as it is.
@@ -55,6 +62,7 @@ private:
 
   TForm& FForm;
   std::optional<WindowPlacement> FAsked;
+  TCursor FFormCursor = crDefault;
   HDC__ FDeviceContext;
   bool FPaintPosted = false;
   std::unique_ptr<FormWindow> FWindow;  // last: goes first, with its pending posts

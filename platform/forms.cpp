@@ -23,6 +23,7 @@ HWND TForm::GetHandle() {
     // the loop runs, the main form's window ends the program.
     if (Application && Application->MainForm() == this) TheBackend().WatchMainWindow(&FWindow->Window());
     if (FExtension->BorderStyle != bsSizeable) SetBorderStyle(FExtension->BorderStyle);
+    if (FExtension->Cursor != crDefault || Screen->Cursor() != crDefault) FWindow->SetFormCursor(FExtension->Cursor);
   }
   return &FWindow->Window();
 }
@@ -106,6 +107,13 @@ void TForm::SetFocus() {
 
 void TForm::BringToFront() {
   if (Visible()) FWindow->Window().Raise();
+}
+
+TCursor TForm::Cursor() const { return FExtension->Cursor; }
+
+void TForm::SetCursor(TCursor Value) {
+  FExtension->Cursor = Value;
+  if (FWindow) FWindow->SetFormCursor(Value);
 }
 
 TNotifyEvent& TApplication::OnActivate() { return TheApplicationFocus().OnActivate; }

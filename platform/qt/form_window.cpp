@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -130,6 +131,24 @@ void QtFormWindow::FixSize(QSize Client) {
   const bool fixed = FBorder == Border::Single || FBorder == Border::Dialog;
   setMinimumSize(fixed ? Client : QSize(0, 0));
   setMaximumSize(fixed ? Client : QSize(kLargest, kLargest));
+}
+
+void QtFormWindow::SetCursor(PointerShape Shape) {
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  switch (Shape) {
+    case PointerShape::Default: unsetCursor(); return;
+    case PointerShape::Hidden: shape = Qt::BlankCursor; break;
+    case PointerShape::Arrow: shape = Qt::ArrowCursor; break;
+    case PointerShape::Cross: shape = Qt::CrossCursor; break;
+    case PointerShape::IBeam: shape = Qt::IBeamCursor; break;
+    case PointerShape::SizeAll: shape = Qt::SizeAllCursor; break;
+    case PointerShape::SizeNS: shape = Qt::SizeVerCursor; break;
+    case PointerShape::SizeWE: shape = Qt::SizeHorCursor; break;
+    case PointerShape::HandPoint: shape = Qt::PointingHandCursor; break;
+    case PointerShape::HourGlass: shape = Qt::WaitCursor; break;
+    case PointerShape::No: shape = Qt::ForbiddenCursor; break;
+  }
+  setCursor(QCursor(shape));
 }
 
 // Queued on the window: destroyed before its turn, it takes the call with it.

@@ -33,6 +33,7 @@ public:
     requestActivate();
   }
   void Raise() override { raise(); }
+  void SetCursor(PointerShape Shape) override;
 
 protected:
   bool event(QEvent* Event) override;

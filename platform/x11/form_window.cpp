@@ -1,12 +1,14 @@
 #include "form_window.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "display_backend.h"
 
@@ -49,6 +51,7 @@ X11FormWindow::~X11FormWindow() {
   Display* dpy = FBackend.X.Dpy;
   FBackend.Loop.Remove(FId);
   if (!FGone) XDestroyWindow(dpy, FId);
+  if (FCursor) XFreeCursor(dpy, FCursor);
   XFreeColormap(dpy, FColormap);
   XFlush(dpy);
 }
@@ -83,6 +86,7 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   XClassHint classHint{const_cast<char*>(ProgramName()), resClass.data()};
   XSetWMProperties(x.Dpy, FId, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
   SetBorderHints();
+  if (FPointerShape != PointerShape::Default) SetCursor(FPointerShape);
   Atom protocols[] = {x.A.WmDeleteWindow, x.A.NetWmPing};
   XSetWMProtocols(x.Dpy, FId, protocols, 2);
   const long pid = getpid();
@@ -329,6 +333,54 @@ void X11FormWindow::Raise() {
   if (!FId || FGone) return;
   XRaiseWindow(FBackend.X.Dpy, FId);
   XFlush(FBackend.X.Dpy);
+}
+
+namespace {
+
+// The theme's names (freedesktop's first, then the X core font's, which
+// every theme and the server itself have).
+std::vector<const char*> CursorNames(PointerShape Shape) {
+  switch (Shape) {
+    case PointerShape::Arrow: return {"default", "left_ptr"};
+    case PointerShape::Cross: return {"crosshair", "cross"};
+    case PointerShape::IBeam: return {"text", "xterm"};
+    case PointerShape::SizeAll: return {"all-scroll", "fleur"};
+    case PointerShape::SizeNS: return {"ns-resize", "sb_v_double_arrow"};
+    case PointerShape::SizeWE: return {"ew-resize", "sb_h_double_arrow"};
+    case PointerShape::HandPoint: return {"pointer", "hand2"};
+    case PointerShape::HourGlass: return {"wait", "watch"};
+    case PointerShape::No: return {"not-allowed", "crossed_circle", "X_cursor"};
+    case PointerShape::Default:
+    case PointerShape::Hidden: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void X11FormWindow::SetCursor(PointerShape Shape) {
+  FPointerShape = Shape;
+  if (!FId || FGone) return;  // the window takes it when it is made
+  Display* dpy = FBackend.X.Dpy;
+  Cursor made = 0;
+  if (Shape == PointerShape::Hidden) {
+    // A cursor of one transparent pixel.
+    const char none = 0;
+    const Pixmap blank = XCreateBitmapFromData(dpy, FId, &none, 1, 1);
+    XColor black{};
+    made = XCreatePixmapCursor(dpy, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(dpy, blank);
+  }
+  for (const char* name : CursorNames(Shape)) {
+    if ((made = XcursorLibraryLoadCursor(dpy, name))) break;
+  }
+  if (made)
+    XDefineCursor(dpy, FId, made);
+  else
+    XUndefineCursor(dpy, FId);  // the parent's: the desktop's own arrow
+  if (FCursor) XFreeCursor(dpy, FCursor);
+  FCursor = made;
+  XFlush(dpy);
 }
 
 // Motif's hints, which every window manager reads for the frame: its

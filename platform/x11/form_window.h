@@ -38,6 +38,7 @@ public:
   void SetBorder(Border Style) override;
   void Activate() override;
   void Raise() override;
+  void SetCursor(PointerShape Shape) override;
 
   void Handle(XEvent& Event) override;
 
@@ -101,6 +102,8 @@ private:
   bool FGone = false;
   WindowState FState = WindowState::Normal;
   Border FBorder = Border::Sizeable;
+  PointerShape FPointerShape = PointerShape::Default;
+  Cursor FCursor = 0;  // made for the window, freed with it
   // A state this program asked for and the window manager has not yet shown.
   std::optional<WindowState> FRequested;
   Clock::time_point FRequestedAt;

@@ -300,6 +300,43 @@ TEST_F(WindowControl, FocusComesAsWmActivateAndTheFormsAndApplicationsEvents) {
   delete other;
 }
 
+// Each shape as the server shows it with the pointer over the window: a
+// cursor of its own, the same again for the same shape, the screen's over
+// the form's while it is not crDefault.
+TEST_F(WindowControl, CursorsFromTheThemeAndTheScreensOverTheForms) {
+  const xclient::Rect client = xclient::ClientRect(id);
+  xclient::MoveTo(client.X + client.Width / 2, client.Y + client.Height / 2);
+  xclient::Sync();
+  Pump(200);
+  const auto shown = [&](TCursor cursor) {
+    form->SetCursor(cursor);
+    EXPECT_EQ(form->Cursor(), cursor);
+    Pump(100);
+    return xclient::ShownCursor();
+  };
+  const xclient::CursorImage standard = shown(crDefault);
+  std::vector<unsigned long> serials{standard.Serial};
+  for (const TCursor cursor :
+       {crArrow, crCross, crIBeam, crSizeAll, crSizeNS, crSizeWE, crHandPoint, crHourGlass, crNo, crNone}) {
+    SCOPED_TRACE(cursor);
+    const xclient::CursorImage image = shown(cursor);
+    std::printf("cursor %d: \"%s\" %dx%d\n", cursor, image.Name.c_str(), image.Width, image.Height);
+    if (cursor == crArrow) continue;  // may be the desktop's own
+    EXPECT_EQ(std::count(serials.begin(), serials.end(), image.Serial), 0) << "a shape of its own";
+    serials.push_back(image.Serial);
+  }
+  const xclient::CursorImage cross = shown(crCross);
+  form->SetCursor(crIBeam);
+  Screen->SetCursor(crCross);
+  Pump(100);
+  EXPECT_EQ(xclient::ShownCursor().Name, cross.Name) << "the screen's";
+  EXPECT_EQ(form->Cursor(), crIBeam);
+  Screen->SetCursor(crDefault);
+  Pump(100);
+  EXPECT_EQ(xclient::ShownCursor().Name, shown(crIBeam).Name) << "the form's again";
+  form->SetCursor(crDefault);
+}
+
 // Set before the first show: the window is placed and shown so.
 TEST(WindowControlBeforeShow, TheStoredBoundsAndStateAreTheFirstShows) {
   auto* form = MakeForm<SizeRecorder>();

@@ -72,6 +72,11 @@ class FormLink;
 
 // A form's window state (TForm::WindowState).
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// The pointer's shape over a form (TForm::Cursor, TScreen::Cursor), by VCL's
+// numbers: crDefault is the form's own (the desktop's arrow), crNone hides it.
+using TCursor = int;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNS = -7, crSizeWE = -9,
+                  crHourGlass = -11, crNo = -18, crHandPoint = -21, crSizeAll = -22;
 // A form's frame (TForm::BorderStyle): sizeable, of a fixed size, none, or a
 // dialog's (fixed, no minimise or maximise).
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -166,6 +171,10 @@ public:
   void SetFocus();
   // Raises the window above the others, the focus left where it is.
   void BringToFront();
+  // The pointer's shape over the window, from the user's cursor theme; while
+  // Screen->Cursor is not crDefault, that one shows instead.
+  TCursor Cursor() const;
+  void SetCursor(TCursor Value);
 
 protected:
   // The construction body. CreateForm runs it once the object has its final
@@ -250,6 +259,11 @@ public:
   // Of the primary screen, in device pixels.
   int Width() const;
   int Height() const;
+
+  // Over every form while it is not crDefault (an hourglass during a long
+  // task, say); crDefault gives each form its own again.
+  TCursor Cursor() const;
+  void SetCursor(TCursor Value);
 };
 
 extern ORVANE_API TScreen* Screen;
