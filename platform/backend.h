@@ -48,6 +48,13 @@ struct WindowPlacement {
 
 enum class WindowState { Normal, Maximized, Minimized };
 
+// The pointer's shape over a window; Default is the windowing system's own.
+enum class PointerShape { Default, Hidden, Arrow, Cross, IBeam, SizeAll, SizeNS, SizeWE, HandPoint, HourGlass, No };
+
+// A window's frame: sizeable, of a fixed size, none, or a dialog's (fixed,
+// no minimise or maximise).
+enum class Border { Sizeable, Single, Borderless, Dialog };
+
 // Mouse buttons, as bits of HeldInput::Buttons.
 enum class MouseButton : unsigned { Left = 1, Right = 2, Middle = 4, Back = 8, Forward = 16 };
 
@@ -91,6 +98,11 @@ public:
   // The window manager maximised, minimised or restored the window (not the
   // program).
   virtual void StateChanged(WindowState State) = 0;
+  // The client area's top left corner moved to At, screen position: by the
+  // window manager, the user or the program.
+  virtual void WindowMoved(POINT At) = 0;
+  // The window took or lost the keyboard focus; a repeat of the same changes
+  // nothing.
   virtual void FocusChanged(bool Focused) = 0;
   // The window manager's close.
   virtual void CloseRequested() = 0;
@@ -135,6 +147,34 @@ public:
   // Runs Call on a later pass of the loop, unless the window is destroyed
   // first (then never).
   virtual void Post(std::function<void()> Call) = 0;
+
+  // ---- What a program controls of its window at run time. A backend that
+  // cannot do one keeps the default below, which says what the program gets.
+  //
+  // The outer frame on the screen as it is now, device pixels, the frame
+  // included once the window manager has told it; before the first show, the
+  // placement it will take. Default: the client area at the screen's corner.
+  virtual RECT Bounds() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+  // Moves and sizes the window to the outer bounds At (its Title unused). A
+  // shown window goes there at once, as a user's move and resize do, and
+  // reports the change as SizeChanged and WindowMoved; one not shown yet
+  // takes the events' Placement at its first show as before. Default: nothing.
+  virtual void SetBounds(const WindowPlacement& At) { (void)At; }
+  // The frame, at once or at creation. A window without one (Border::Borderless)
+  // that is maximised fills its monitor, full screen (State() stays
+  // Maximized); a change of border of a maximised window moves it between
+  // the two. Default: nothing (the window keeps the windowing system's
+  // frame).
+  virtual void SetBorder(Border Style) { (void)Style; }
+  // Asks the window manager to give the window the keyboard focus (it may
+  // refuse, and reports the outcome as FocusChanged), and raises it above the
+  // other windows. Default: nothing.
+  virtual void Activate() {}
+  // Raises the window above the others, without the focus. Default: nothing.
+  virtual void Raise() {}
+  // The pointer's shape over the window, from the user's cursor theme where
+  // the windowing system has one. Default: nothing (the system's own).
+  virtual void SetCursor(PointerShape Shape) { (void)Shape; }
 };
 
 inline FormWindow* FormWindowOf(HWND Handle) { return static_cast<FormWindow*>(Handle); }

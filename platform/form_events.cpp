@@ -2,6 +2,11 @@
 // platform calls only.
 #include <orvane/platform/forms.h>
 
+#include <utility>
+
+#include "form_extension.h"
+#include "form_link.h"
+
 namespace orvane::platform {
 
 namespace {
@@ -50,6 +55,29 @@ ButtonMessage ButtonOf(UINT msg) {
 
 }  // namespace
 
+ApplicationFocus& TheApplicationFocus() {
+  static ApplicationFocus focus;
+  return focus;
+}
+
+// The focus going from one form to another comes as one's loss, then the
+// other's gain, the two apart by the window manager's round trips: the
+// application is left only if no form has the focus a little later.
+void FormLeftFocus(HWND) {
+  constexpr unsigned kSettleMs = 100;
+  static LoopTimer* check = nullptr;  // kept to the end: never destroyed after the backend
+  if (!check)
+    check = TheBackend()
+                .CreateTimer([] {
+                  check->Stop();
+                  ApplicationFocus& app = TheApplicationFocus();
+                  if (app.ActiveForms > 0 || !std::exchange(app.Active, false)) return;
+                  if (app.OnDeactivate) app.OnDeactivate(Application);
+                })
+                .release();
+  check->Start(kSettleMs);
+}
+
 // A key handler may swallow the key by setting it to 0.
 void TForm::RaiseEvents(TMessage& Message) {
   switch (Message.Msg) {
@@ -91,6 +119,21 @@ void TForm::RaiseEvents(TMessage& Message) {
     case WM_SIZE:
       if (OnResize) OnResize(this);
       return;
+    case WM_ACTIVATE: {
+      const bool active = LOWORD(Message.WParam) != WA_INACTIVE;
+      if (active == FExtension->Active) return;
+      FExtension->Active = active;
+      ApplicationFocus& app = TheApplicationFocus();
+      app.ActiveForms += active ? 1 : -1;
+      if (active) {
+        if (!std::exchange(app.Active, true) && app.OnActivate) app.OnActivate(Application);
+        if (FExtension->OnActivate) FExtension->OnActivate(this);
+      } else {
+        if (FExtension->OnDeactivate) FExtension->OnDeactivate(this);
+        FormLeftFocus(GetHandle());
+      }
+      return;
+    }
     default: break;
   }
   const ButtonMessage button = ButtonOf(Message.Msg);

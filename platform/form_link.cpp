@@ -52,6 +52,7 @@ void FormLink::PostPaint() {
 }
 
 void FormLink::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) {
+  if (Msg == WM_SIZE || Msg == WM_MOVE) TakeBounds();  // the handlers read the new bounds
   try {
     FForm.Perform(Msg, WParam, LParam);
   } catch (...) {
@@ -60,7 +61,58 @@ void FormLink::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) {
 }
 
 WindowPlacement FormLink::Placement() const {
+  if (FAsked) return {FAsked->Left, FAsked->Top, FAsked->Width, FAsked->Height, FForm.Caption()};
   return {FForm.Left, FForm.Top, FForm.Width, FForm.Height, FForm.Caption()};
+}
+
+void FormLink::MoveTo(const WindowPlacement& At) {
+  if (FAsked) FAsked = At;
+  FWindow->SetBounds(At);
+}
+
+namespace {
+
+PointerShape ShapeOf(TCursor Cursor) {
+  switch (Cursor) {
+    case crNone: return PointerShape::Hidden;
+    case crArrow: return PointerShape::Arrow;
+    case crCross: return PointerShape::Cross;
+    case crIBeam: return PointerShape::IBeam;
+    case crSizeNS: return PointerShape::SizeNS;
+    case crSizeWE: return PointerShape::SizeWE;
+    case crHourGlass: return PointerShape::HourGlass;
+    case crNo: return PointerShape::No;
+    case crHandPoint: return PointerShape::HandPoint;
+    case crSizeAll: return PointerShape::SizeAll;
+    default: return PointerShape::Default;
+  }
+}
+
+}  // namespace
+
+void FormLink::SetFormCursor(TCursor Cursor) {
+  FFormCursor = Cursor;
+  ShowCursor();
+}
+
+void FormLink::ShowCursor() {
+  const TCursor screen = Screen ? Screen->Cursor() : crDefault;
+  FWindow->SetCursor(ShapeOf(screen != crDefault ? screen : FFormCursor));
+}
+
+void FormLink::ForEach(const std::function<void(FormLink&)>& Call) {
+  for (const auto& [window, link] : Links()) Call(*link);
+}
+
+// A minimised window keeps the bounds it had, as Windows' restored ones.
+void FormLink::TakeBounds() {
+  if (!FWindow->Visible() || FWindow->State() == WindowState::Minimized) return;
+  if (!FAsked) FAsked = Placement();
+  const RECT bounds = FWindow->Bounds();
+  FForm.Left = bounds.left;
+  FForm.Top = bounds.top;
+  FForm.Width = bounds.right - bounds.left;
+  FForm.Height = bounds.bottom - bounds.top;
 }
 
 }  // namespace orvane::platform

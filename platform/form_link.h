@@ -4,7 +4,9 @@
 // created; the window goes with it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include <orvane/platform/forms.h>
 
@@ -46,10 +48,26 @@ public:
   // Through the form's window procedure; an exception thrown there ends the
   // loop and leaves TApplication::Run.
   void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) override;
+  // What the program asked for: the form's stored bounds until the window is
+  // shown, then the bounds last set through the form (its fields follow the
+  // window from then on).
   WindowPlacement Placement() const override;
+  // The program's new bounds, for the window at once.
+  void MoveTo(const WindowPlacement& At);
+  // The form's own cursor; the window shows the screen's instead while that
+  // is not crDefault.
+  void SetFormCursor(TCursor Cursor);
+  void ShowCursor();
+  // Each form's window.
+  static void ForEach(const std::function<void(FormLink&)>& Call);
 
 private:
+  // The form's Left, Top, Width and Height from the window as it is.
+  void TakeBounds();
+
   TForm& FForm;
+  std::optional<WindowPlacement> FAsked;
+  TCursor FFormCursor = crDefault;
   HDC__ FDeviceContext;
   bool FPaintPosted = false;
   int FNumber = 0;

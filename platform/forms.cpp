@@ -1,15 +1,19 @@
 // A form's own handling, over its window: the handle, caption and size, the
 // window procedure's system commands, the close request, and the calls that
 // wait for the loop (Release, Invalidate).
+#include "form_extension.h"
 #include "form_link.h"
 #include "message_trace.h"
 
 namespace orvane::platform {
 
-TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
+TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FExtension(new Extension) {}
 
 TForm::~TForm() {
   if (Application) Application->RemoveForm(this);
+  if (FExtension->Active) --TheApplicationFocus().ActiveForms;
+  FWindow.reset();  // its last messages may still read the extension
+  delete FExtension;
 }
 
 HWND TForm::GetHandle() {
@@ -18,6 +22,8 @@ HWND TForm::GetHandle() {
     // Watched from its creation: destroyed by another client, even before
     // the loop runs, the main form's window ends the program.
     if (Application && Application->MainForm() == this) TheBackend().WatchMainWindow(&FWindow->Window());
+    if (FExtension->BorderStyle != bsSizeable) SetBorderStyle(FExtension->BorderStyle);
+    if (FExtension->Cursor != crDefault || Screen->Cursor() != crDefault) FWindow->SetFormCursor(FExtension->Cursor);
   }
   return &FWindow->Window();
 }
@@ -31,7 +37,92 @@ int TForm::ClientWidth() const { return FWindow ? FWindow->Window().ClientWidth(
 int TForm::ClientHeight() const { return FWindow ? FWindow->Window().ClientHeight() : 0; }
 bool TForm::Visible() const { return FWindow && FWindow->Window().Visible(); }
 
-void TForm::Show() { ShowWindow(GetHandle(), SW_SHOWNORMAL); }
+namespace {
+
+int ShowCommandOf(TWindowState State) {
+  switch (State) {
+    case wsMaximized: return SW_SHOWMAXIMIZED;
+    case wsMinimized: return SW_SHOWMINIMIZED;
+    case wsNormal: break;
+  }
+  return SW_SHOWNORMAL;
+}
+
+}  // namespace
+
+// A hidden form is shown in the state it was given.
+void TForm::Show() { ShowWindow(GetHandle(), Visible() ? SW_SHOWNORMAL : ShowCommandOf(FExtension->ShowState)); }
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+  Left = ALeft;
+  Top = ATop;
+  Width = AWidth;
+  Height = AHeight;
+  if (FWindow) FWindow->MoveTo({ALeft, ATop, AWidth, AHeight, FCaption});
+}
+
+void TForm::SetLeft(int Value) { SetBounds(Value, Top, Width, Height); }
+void TForm::SetTop(int Value) { SetBounds(Left, Value, Width, Height); }
+void TForm::SetWidth(int Value) { SetBounds(Left, Top, Value, Height); }
+void TForm::SetHeight(int Value) { SetBounds(Left, Top, Width, Value); }
+
+// The frame is what the outer size has beyond the client area; until the
+// window is shown it is not known, and the client area takes the whole.
+void TForm::SetClientWidth(int Value) { SetBounds(Left, Top, Value + (Visible() ? Width - ClientWidth() : 0), Height); }
+
+void TForm::SetClientHeight(int Value) {
+  SetBounds(Left, Top, Width, Value + (Visible() ? Height - ClientHeight() : 0));
+}
+
+TWindowState TForm::WindowState() const {
+  if (!Visible()) return FExtension->ShowState;
+  switch (FWindow->Window().State()) {
+    case platform::WindowState::Minimized: return wsMinimized;
+    case platform::WindowState::Maximized: return wsMaximized;
+    case platform::WindowState::Normal: break;
+  }
+  return wsNormal;
+}
+
+TFormBorderStyle TForm::BorderStyle() const { return FExtension->BorderStyle; }
+
+void TForm::SetBorderStyle(TFormBorderStyle Value) {
+  FExtension->BorderStyle = Value;
+  if (!FWindow) return;  // given to the window when it is made
+  switch (Value) {
+    case bsNone: FWindow->Window().SetBorder(Border::Borderless); break;
+    case bsSingle: FWindow->Window().SetBorder(Border::Single); break;
+    case bsSizeable: FWindow->Window().SetBorder(Border::Sizeable); break;
+    case bsDialog: FWindow->Window().SetBorder(Border::Dialog); break;
+  }
+}
+
+bool TForm::Active() const { return FExtension->Active; }
+TNotifyEvent& TForm::OnActivate() { return FExtension->OnActivate; }
+TNotifyEvent& TForm::OnDeactivate() { return FExtension->OnDeactivate; }
+
+void TForm::SetFocus() {
+  if (Visible()) FWindow->Window().Activate();
+}
+
+void TForm::BringToFront() {
+  if (Visible()) FWindow->Window().Raise();
+}
+
+TCursor TForm::Cursor() const { return FExtension->Cursor; }
+
+void TForm::SetCursor(TCursor Value) {
+  FExtension->Cursor = Value;
+  if (FWindow) FWindow->SetFormCursor(Value);
+}
+
+TNotifyEvent& TApplication::OnActivate() { return TheApplicationFocus().OnActivate; }
+TNotifyEvent& TApplication::OnDeactivate() { return TheApplicationFocus().OnDeactivate; }
+
+void TForm::SetWindowState(TWindowState Value) {
+  FExtension->ShowState = Value;
+  if (Visible()) ShowWindow(GetHandle(), Value == wsNormal ? SW_RESTORE : ShowCommandOf(Value));
+}
 
 LRESULT TForm::Perform(UINT Msg, WPARAM WParam, LPARAM LParam) {
   if (TracingMessages()) TraceMessage(Name.c_str(), Msg, WParam, LParam);
@@ -46,16 +137,16 @@ void TForm::WndProc(TMessage& Message) {
     case WM_SYSCOMMAND: {
       // Carry the command out unless the window is already there (the window
       // manager reports what it has done).
-      const WindowState state = FWindow ? FWindow->Window().State() : WindowState::Normal;
+      const platform::WindowState state = FWindow ? FWindow->Window().State() : platform::WindowState::Normal;
       switch (Message.WParam & 0xFFF0) {
         case SC_MAXIMIZE:
-          if (state != WindowState::Maximized) ShowWindow(GetHandle(), SW_SHOWMAXIMIZED);
+          if (state != platform::WindowState::Maximized) ShowWindow(GetHandle(), SW_SHOWMAXIMIZED);
           break;
         case SC_MINIMIZE:
-          if (state != WindowState::Minimized) ShowWindow(GetHandle(), SW_MINIMIZE);
+          if (state != platform::WindowState::Minimized) ShowWindow(GetHandle(), SW_MINIMIZE);
           break;
         case SC_RESTORE:
-          if (state != WindowState::Normal) ShowWindow(GetHandle(), SW_RESTORE);
+          if (state != platform::WindowState::Normal) ShowWindow(GetHandle(), SW_RESTORE);
           break;
         case SC_CLOSE: Close(); break;
       }

@@ -74,6 +74,12 @@ UINT DownMessage(MouseButton Button) {
   return WM_LBUTTONDOWN;
 }
 
+WPARAM SizeKind(WindowState State) {
+  return State == WindowState::Minimized   ? SIZE_MINIMIZED
+         : State == WindowState::Maximized ? SIZE_MAXIMIZED
+                                           : SIZE_RESTORED;
+}
+
 }  // namespace
 
 const HeldModifiers& HeldKeys() { return gHeldKeys; }
@@ -150,11 +156,15 @@ void MessageBuilder::TextTyped(const std::string& Utf8) {
   }
 }
 
+// A toolkit may report the same size twice (Qt on Wayland, at the first
+// configure); Windows sends a WM_SIZE for a change only.
 void MessageBuilder::SizeChanged(int Width, int Height, WindowState State) {
-  const WPARAM kind = State == WindowState::Minimized   ? SIZE_MINIMIZED
-                      : State == WindowState::Maximized ? SIZE_MAXIMIZED
-                                                        : SIZE_RESTORED;
-  Deliver(WM_SIZE, kind, MAKELPARAM(WORD(Width), WORD(Height)));
+  if (FSized && SizeKind(State) == FSizeKind && Width == FWidth && Height == FHeight) return;
+  FSized = true;
+  FSizeKind = SizeKind(State);
+  FWidth = Width;
+  FHeight = Height;
+  Deliver(WM_SIZE, FSizeKind, MAKELPARAM(WORD(Width), WORD(Height)));
 }
 
 void MessageBuilder::StateChanged(WindowState State) {
@@ -162,10 +172,26 @@ void MessageBuilder::StateChanged(WindowState State) {
                          : State == WindowState::Maximized ? SC_MAXIMIZE
                                                            : SC_RESTORE;
   Deliver(WM_SYSCOMMAND, command, 0);
+  StateShown(State);
 }
 
-// No message: the view has no use for the focus.
-void MessageBuilder::FocusChanged(bool) {}
+// A maximise or restore that changes the size tells its kind with the new
+// size; a minimise changes none, so its WM_SIZE is sent here, with 0 x 0 as
+// Windows gives, and the restore from it with the size the window kept.
+void MessageBuilder::StateShown(WindowState State) {
+  const WPARAM kind = SizeKind(State);
+  if (kind == FSizeKind || (kind != SIZE_MINIMIZED && FSizeKind != SIZE_MINIMIZED)) return;
+  FSizeKind = kind;
+  Deliver(WM_SIZE, kind, kind == SIZE_MINIMIZED ? 0 : MAKELPARAM(WORD(FWidth), WORD(FHeight)));
+}
+
+void MessageBuilder::WindowMoved(POINT At) { Deliver(WM_MOVE, 0, Position(At)); }
+
+void MessageBuilder::FocusChanged(bool Focused) {
+  if (Focused == FFocused) return;
+  FFocused = Focused;
+  Deliver(WM_ACTIVATE, Focused ? WA_ACTIVE : WA_INACTIVE, 0);
+}
 
 void MessageBuilder::CloseRequested() { Deliver(WM_CLOSE, 0, 0); }
 

@@ -21,6 +21,7 @@ public:
   void TextTyped(const std::string& Utf8) override;
   void SizeChanged(int Width, int Height, WindowState State) override;
   void StateChanged(WindowState State) override;
+  void WindowMoved(POINT At) override;
   void FocusChanged(bool Focused) override;
   void CloseRequested() override;
   void WindowExposed() override;
@@ -28,12 +29,23 @@ public:
   // Each message made, in order.
   virtual void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
 
+  // The window's state after the program changed it (ShowWindow): the
+  // WM_SIZE Windows sends on a minimise, or on the restore from one, where the
+  // client size does not change.
+  void StateShown(WindowState State);
+
 protected:
   ~MessageBuilder() { *FAlive = false; }
 
 private:
   void Key(const PhysicalKey& Key, bool Press, bool Repeat, const HeldModifiers& Keys);
   bool NearClick(POINT At) const;
+
+  // The last WM_SIZE's kind and the last client size it told.
+  WPARAM FSizeKind = SIZE_RESTORED;
+  int FWidth = 0, FHeight = 0;
+  bool FSized = false;  // one WM_SIZE sent
+  bool FFocused = false;
 
   // Double clicks, as Qt's rules have them: the press they may pair with.
   unsigned FClickButton = 0;  // a MouseButton; 0 for none

@@ -10,7 +10,9 @@ namespace {
 
 const char* NameOf(UINT Msg) {
   switch (Msg) {
+    case WM_MOVE: return "WM_MOVE";
     case WM_SIZE: return "WM_SIZE";
+    case WM_ACTIVATE: return "WM_ACTIVATE";
     case WM_PAINT: return "WM_PAINT";
     case WM_CLOSE: return "WM_CLOSE";
     case WM_KEYDOWN: return "WM_KEYDOWN";

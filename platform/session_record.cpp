@@ -125,6 +125,7 @@ public:
   }
   void SizeChanged(int W, int H, WindowState S) override { FTo.SizeChanged(W, H, S); }
   void StateChanged(WindowState S) override { FTo.StateChanged(S); }
+  void WindowMoved(POINT At) override { FTo.WindowMoved(At); }
   void FocusChanged(bool F) override { FTo.FocusChanged(F); }
   void WindowExposed() override { FTo.WindowExposed(); }
   WindowPlacement Placement() const override { return FTo.Placement(); }

@@ -10,6 +10,7 @@ BOOL ShowWindow(HWND Window, int Command) {
   FormWindow* window = FormWindowOf(Window);
   const BOOL wasVisible = window->Visible();
   window->Show(Command);
+  if (FormLink* link = FormLink::Of(Window); link && window->Visible()) link->StateShown(window->State());
   return wasVisible;
 }
 

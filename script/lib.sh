@@ -9,7 +9,7 @@
 # README's list is made from these (tests/install/readme_packages_test.sh).
 ORVANE_COMMON_PACKAGES=(cmake make g++ pkg-config libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxcb1-dev
   libxkbcommon-dev zlib1g-dev)
-ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev)
+ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev libxcursor-dev)
 ORVANE_BACKEND_PACKAGES_QT=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland libxkbcommon-x11-dev)
 ORVANE_BACKEND_PACKAGES_HEADLESS=(libegl-dev libegl-mesa0)
 ORVANE_BUILD_PACKAGES=("${ORVANE_COMMON_PACKAGES[@]}" "${ORVANE_BACKEND_PACKAGES_X11[@]}"

@@ -51,6 +51,18 @@ void HeadlessWindow::Resize(int Width, int Height) {
   FEvents.SizeChanged(FWidth, FHeight, FState);
 }
 
+void HeadlessWindow::SetBounds(const WindowPlacement& At) {
+  const bool moved = At.Left != FAt.Left || At.Top != FAt.Top;
+  FAt.Left = At.Left;
+  FAt.Top = At.Top;
+  FAt.Width = At.Width;
+  FAt.Height = At.Height;
+  if (!FCreated) return;  // the first show takes the bounds
+  const std::shared_ptr<bool> alive = FAlive;
+  Resize(At.Width, At.Height);
+  if (*alive && moved) FEvents.WindowMoved({FAt.Left, FAt.Top});
+}
+
 void HeadlessWindow::Show(int Command) {
   if (Command == SW_HIDE) {
     FShown = false;

@@ -28,6 +28,11 @@ public:
   void Show(int Command) override;
   POINT ScreenToClient(POINT Screen) const override { return {Screen.x - FAt.Left, Screen.y - FAt.Top}; }
   void Post(std::function<void()> Call) override;
+  // No frame: the bounds are the client area, where the form put it.
+  RECT Bounds() const override {
+    return {FAt.Left, FAt.Top, FAt.Left + (FCreated ? FWidth : FAt.Width), FAt.Top + (FCreated ? FHeight : FAt.Height)};
+  }
+  void SetBounds(const WindowPlacement& At) override;
 
   EGLConfig Config() const { return FConfig; }
   EGLSurface Surface() const { return FSurface; }

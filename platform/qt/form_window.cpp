@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QScreen>
 
 #include "qt_backend.h"
@@ -41,7 +43,17 @@ void QtFormWindow::SetTitle(const std::string& Title) { setTitle(QString::fromSt
 int QtFormWindow::ClientWidth() const { return int(std::lround(width() * devicePixelRatio())); }
 int QtFormWindow::ClientHeight() const { return int(std::lround(height() * devicePixelRatio())); }
 
+namespace {
+
+bool OnWayland() {
+  static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return wayland;
+}
+
+}  // namespace
+
 WindowState QtFormWindow::State() const {
+  if (FMinimizedOnWayland) return WindowState::Minimized;
   const Qt::WindowStates state = windowStates();
   if (state & Qt::WindowMinimized) return WindowState::Minimized;
   if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) return WindowState::Maximized;
@@ -50,10 +62,23 @@ WindowState QtFormWindow::State() const {
 
 void QtFormWindow::Show(int Command) {
   if (Command != SW_HIDE && !isVisible()) PlaceBeforeFirstMap();
+  const bool minimize = Command == SW_MINIMIZE || Command == SW_SHOWMINIMIZED;
+  if (OnWayland() && FMinimizedOnWayland && !minimize && Command != SW_SHOW) {
+    // The compositor keeps a minimised surface off screen for good: a new
+    // toplevel role for the same window brings it back.
+    FMinimizedOnWayland = false;
+    hide();
+  } else if (OnWayland() && minimize && isVisible()) {
+    FMinimizedOnWayland = true;
+  }
+  if (Command == SW_HIDE) FMinimizedOnWayland = false;
   switch (Command) {
     case SW_HIDE: hide(); break;
     case SW_SHOWMAXIMIZED:
-      showMaximized();
+      if (FBorder == Border::Borderless)
+        showFullScreen();
+      else
+        showMaximized();
       MaximizeItself(true);
       break;
     case SW_SHOWMINIMIZED:
@@ -88,6 +113,74 @@ POINT QtFormWindow::ScreenToClient(POINT Screen) const {
   return {LONG(std::lround(local.x())), LONG(std::lround(local.y()))};
 }
 
+RECT QtFormWindow::Bounds() const {
+  const QRect frame = frameGeometry();
+  return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+}
+
+void QtFormWindow::SetBounds(const WindowPlacement& At) {
+  if (!FPlaced) return;  // the first show places it
+  const QMargins frame = frameMargins();
+  FAskedSize = QSize(std::max(At.Width - frame.left() - frame.right(), 1),
+                     std::max(At.Height - frame.top() - frame.bottom(), 1));
+  FixSize(FAskedSize);
+  setGeometry(QRect(QPoint(At.Left + frame.left(), At.Top + frame.top()), FAskedSize));
+}
+
+void QtFormWindow::SetBorder(Border Style) {
+  const bool wasFullScreen = FBorder == Border::Borderless;
+  FBorder = Style;
+  Qt::WindowFlags flags = Qt::Window;
+  switch (Style) {
+    case Border::Sizeable: break;
+    case Border::Single:
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+               Qt::WindowCloseButtonHint;
+      break;
+    case Border::Borderless: flags |= Qt::FramelessWindowHint; break;
+    case Border::Dialog:
+      flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+              Qt::WindowCloseButtonHint;
+      break;
+  }
+  const bool wasVisible = isVisible();
+  setFlags(flags);
+  FixSize(size());
+  if (wasVisible && !isVisible()) show();
+  if (!isVisible() || State() != WindowState::Maximized || wasFullScreen == (Style == Border::Borderless)) return;
+  if (Style == Border::Borderless)
+    showFullScreen();
+  else
+    showMaximized();
+}
+
+// A fixed border's window has its size as its least and largest: the window
+// manager offers no resize. Set before each resize the program makes.
+void QtFormWindow::FixSize(QSize Client) {
+  constexpr int kLargest = (1 << 24) - 1;  // Qt's own bound of a window's size
+  const bool fixed = FBorder == Border::Single || FBorder == Border::Dialog;
+  setMinimumSize(fixed ? Client : QSize(0, 0));
+  setMaximumSize(fixed ? Client : QSize(kLargest, kLargest));
+}
+
+void QtFormWindow::SetCursor(PointerShape Shape) {
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  switch (Shape) {
+    case PointerShape::Default: unsetCursor(); return;
+    case PointerShape::Hidden: shape = Qt::BlankCursor; break;
+    case PointerShape::Arrow: shape = Qt::ArrowCursor; break;
+    case PointerShape::Cross: shape = Qt::CrossCursor; break;
+    case PointerShape::IBeam: shape = Qt::IBeamCursor; break;
+    case PointerShape::SizeAll: shape = Qt::SizeAllCursor; break;
+    case PointerShape::SizeNS: shape = Qt::SizeVerCursor; break;
+    case PointerShape::SizeWE: shape = Qt::SizeHorCursor; break;
+    case PointerShape::HandPoint: shape = Qt::PointingHandCursor; break;
+    case PointerShape::HourGlass: shape = Qt::WaitCursor; break;
+    case PointerShape::No: shape = Qt::ForbiddenCursor; break;
+  }
+  setCursor(QCursor(shape));
+}
+
 // Queued on the window: destroyed before its turn, it takes the call with it.
 void QtFormWindow::Post(std::function<void()> Call) {
   QMetaObject::invokeMethod(this, std::move(Call), Qt::QueuedConnection);
@@ -109,6 +202,7 @@ void QtFormWindow::PlaceBeforeFirstMap() {
   // frame's shadow), and a map that comes after that answer is placed there.
   if (client == size() && framePosition() == QPoint(at.Left, at.Top)) return;
   FAskedSize = client;
+  FixSize(client);
   resize(client);
   setFramePosition(QPoint(at.Left, at.Top));
 }
@@ -134,6 +228,7 @@ void QtFormWindow::FitOuterFrame() {
   if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState || size() != FAskedSize) return;
   const WindowPlacement at = FEvents.Placement();
   // One request for place and size: the client area's, inside the frame.
+  FixSize(QSize(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom()));
   setGeometry(QRect(at.Left + frame.left(), at.Top + frame.top(), at.Width - frame.left() - frame.right(),
                     at.Height - frame.top() - frame.bottom()));
 }

@@ -27,6 +27,15 @@ public:
   void Show(int Command) override;
   POINT ScreenToClient(POINT Screen) const override;
   void Post(std::function<void()> Call) override;
+  RECT Bounds() const override;
+  void SetBounds(const WindowPlacement& At) override;
+  void SetBorder(Border Style) override;
+  void Activate() override {
+    raise();
+    requestActivate();
+  }
+  void Raise() override { raise(); }
+  void SetCursor(PointerShape Shape) override;
 
 protected:
   bool event(QEvent* Event) override;
@@ -40,6 +49,7 @@ private:
   void FitOuterFrame();
   // Without a window manager on X11: the window takes its screen and gives it back.
   void MaximizeItself(bool On);
+  void FixSize(QSize Client);
 
   WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;
@@ -48,6 +58,10 @@ private:
   bool FPlaced = false;
   bool FOuterFrameFitted = false;
   std::optional<QRect> FRestoreTo;  // the bounds before the window maximised itself
+  // Minimised on Wayland, where Qt forgets the state at once: xdg-shell tells
+  // a client nothing of its minimise and has no request to undo it.
+  bool FMinimizedOnWayland = false;
+  Border FBorder = Border::Sizeable;
 };
 
 }  // namespace orvane::platform

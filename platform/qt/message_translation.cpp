@@ -66,9 +66,15 @@ bool QtFormWindow::Translate(QEvent* Event) {
   switch (Event->type()) {
     case QEvent::Resize:
       FitOuterFrame();
-      FEvents.SizeChanged(ClientWidth(), ClientHeight(), StateOf(windowStates()));
+      FEvents.SizeChanged(ClientWidth(), ClientHeight(), State());
       return true;
-    case QEvent::Move: FitOuterFrame(); return false;
+    case QEvent::Move: {
+      FitOuterFrame();
+      const QPoint origin = position();
+      const QPointer<QtFormWindow> alive(this);  // a handler may destroy its form
+      FEvents.WindowMoved(POINT{origin.x(), origin.y()});
+      return !alive;
+    }
     case QEvent::Expose:
       FitOuterFrame();
       if (isExposed()) {

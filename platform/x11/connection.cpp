@@ -106,7 +106,9 @@ void Connection::Open() {
                          "_NET_REQUEST_FRAME_EXTENTS",
                          "_NET_SUPPORTED",
                          "_NET_SUPPORTING_WM_CHECK",
-                         "_NET_ACTIVE_WINDOW"};
+                         "_NET_ACTIVE_WINDOW",
+                         "_NET_WM_STATE_FULLSCREEN",
+                         "_MOTIF_WM_HINTS"};
   static_assert(sizeof(Atoms) == sizeof(Atom) * std::size(names));
   XInternAtoms(Dpy, const_cast<char**>(names), int(std::size(names)), False, reinterpret_cast<Atom*>(&A));
 }

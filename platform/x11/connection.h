@@ -36,6 +36,8 @@ struct Atoms {
   Atom NetSupported;
   Atom NetSupportingWmCheck;
   Atom NetActiveWindow;
+  Atom NetWmStateFullscreen;
+  Atom MotifWmHints;
 };
 
 struct Connection {

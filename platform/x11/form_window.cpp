@@ -1,12 +1,14 @@
 #include "form_window.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 #include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "display_backend.h"
 
@@ -49,6 +51,7 @@ X11FormWindow::~X11FormWindow() {
   Display* dpy = FBackend.X.Dpy;
   FBackend.Loop.Remove(FId);
   if (!FGone) XDestroyWindow(dpy, FId);
+  if (FCursor) XFreeCursor(dpy, FCursor);
   XFreeColormap(dpy, FColormap);
   XFlush(dpy);
 }
@@ -82,7 +85,8 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   if (!resClass.empty()) resClass[0] = char(std::toupper(static_cast<unsigned char>(resClass[0])));
   XClassHint classHint{const_cast<char*>(ProgramName()), resClass.data()};
   XSetWMProperties(x.Dpy, FId, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
-  SetHints(FWidth, FHeight);
+  SetBorderHints();
+  if (FPointerShape != PointerShape::Default) SetCursor(FPointerShape);
   Atom protocols[] = {x.A.WmDeleteWindow, x.A.NetWmPing};
   XSetWMProtocols(x.Dpy, FId, protocols, 2);
   const long pid = getpid();
@@ -127,6 +131,11 @@ void X11FormWindow::SetHints(int Width, int Height) {
   hints.width = Width;
   hints.height = Height;
   hints.win_gravity = NorthWestGravity;  // the position is the frame's corner
+  if (FBorder == Border::Single || FBorder == Border::Dialog) {
+    hints.flags |= PMinSize | PMaxSize;
+    hints.min_width = hints.max_width = Width;
+    hints.min_height = hints.max_height = Height;
+  }
   XSetWMNormalHints(FBackend.X.Dpy, FId, &hints);
 }
 
@@ -179,22 +188,28 @@ void X11FormWindow::MoveResize(int Width, int Height) {
   XMoveResizeWindow(FBackend.X.Dpy, FId, FAt.Left, FAt.Top, unsigned(Width), unsigned(Height));
 }
 
+// Maximised, or full screen without a border; the restore takes both off,
+// whichever the window manager holds.
 void X11FormWindow::RequestMaximized(bool On) {
   const Connection& x = FBackend.X;
   if (!x.RunningWindowManager()) {
     MaximizeItself(On);
     return;
   }
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = FId;
-  message.xclient.message_type = x.A.NetWmState;
-  message.xclient.format = 32;
-  message.xclient.data.l[0] = On ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
-  message.xclient.data.l[1] = long(x.A.NetWmStateMaximizedVert);
-  message.xclient.data.l[2] = long(x.A.NetWmStateMaximizedHorz);
-  message.xclient.data.l[3] = 1;  // from an application
-  XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  const auto send = [&](Atom first, Atom second) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = FId;
+    message.xclient.message_type = x.A.NetWmState;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = On ? 1 : 0;  // _NET_WM_STATE_ADD or _REMOVE
+    message.xclient.data.l[1] = long(first);
+    message.xclient.data.l[2] = long(second);
+    message.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  };
+  if (!On || FullScreen()) send(x.A.NetWmStateFullscreen, 0);
+  if (!On || !FullScreen()) send(x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz);
 }
 
 // As the system does on Windows, where a window is always maximised by it:
@@ -249,9 +264,11 @@ void X11FormWindow::Show(int Command) {
     if (!FEverShown) PlaceBeforeFirstMap();
     // A window that is not mapped carries its state into the map itself.
     if (target == WindowState::Maximized) {
-      const Atom states[] = {x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz};
+      const Atom maximized[] = {x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz};
+      const Atom fullScreen[] = {x.A.NetWmStateFullscreen};
       XChangeProperty(x.Dpy, FId, x.A.NetWmState, XA_ATOM, 32, PropModeReplace,
-                      reinterpret_cast<const unsigned char*>(states), 2);
+                      reinterpret_cast<const unsigned char*>(FullScreen() ? fullScreen : maximized),
+                      FullScreen() ? 1 : 2);
     } else {
       XDeleteProperty(x.Dpy, FId, x.A.NetWmState);
     }
@@ -296,12 +313,155 @@ POINT X11FormWindow::ScreenToClient(POINT Screen) const {
   return {x, y};
 }
 
+RECT X11FormWindow::Bounds() const {
+  if (!FId || FGone || !FEverShown) return {FAt.Left, FAt.Top, FAt.Left + FAt.Width, FAt.Top + FAt.Height};
+  const Connection& x = FBackend.X;
+  int left = 0, top = 0;
+  Window child = 0;
+  XTranslateCoordinates(x.Dpy, FId, x.Root, 0, 0, &left, &top, &child);
+  const FrameExtents frame = FrameExtentsOf(x, FId).value_or(FrameExtents{});
+  return {left - frame.Left, top - frame.Top, left + FWidth + frame.Right, top + FHeight + frame.Bottom};
+}
+
+void X11FormWindow::SetBounds(const WindowPlacement& At) {
+  FAt.Left = At.Left;
+  FAt.Top = At.Top;
+  FAt.Width = At.Width;
+  FAt.Height = At.Height;
+  if (!FId || FGone || !FEverShown) return;  // the first show places it
+  // The frame as it is now takes its share of the outer size.
+  const FrameExtents frame = FrameExtentsOf(FBackend.X, FId).value_or(FrameExtents{});
+  MoveResize(std::max(At.Width - frame.Left - frame.Right, 1), std::max(At.Height - frame.Top - frame.Bottom, 1));
+  XFlush(FBackend.X.Dpy);
+}
+
+void X11FormWindow::SetBorder(Border Style) {
+  const bool wasFullScreen = FullScreen();
+  FBorder = Style;
+  if (!FId || FGone) return;
+  const bool switching = FShown && FState == WindowState::Maximized && wasFullScreen != FullScreen();
+  if (switching) RequestMaximized(false);  // the old border's state off, the new one's on
+  SetBorderHints();
+  if (switching) RequestMaximized(true);
+  XFlush(FBackend.X.Dpy);
+}
+
+// As a pager asks (_NET_ACTIVE_WINDOW from an application); without a
+// window manager, the focus set directly.
+void X11FormWindow::Activate() {
+  if (!FId || FGone || !FMapped) return;
+  const Connection& x = FBackend.X;
+  if (x.WindowManagerSupports(x.A.NetActiveWindow)) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = FId;
+    message.xclient.message_type = x.A.NetActiveWindow;
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 1;  // from an application
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x.Dpy, x.Root, False, SubstructureNotifyMask | SubstructureRedirectMask, &message);
+  } else {
+    XRaiseWindow(x.Dpy, FId);
+    XSetInputFocus(x.Dpy, FId, RevertToParent, CurrentTime);
+  }
+  XFlush(x.Dpy);
+}
+
+// A window manager takes it as a request to restack its frame.
+void X11FormWindow::Raise() {
+  if (!FId || FGone) return;
+  XRaiseWindow(FBackend.X.Dpy, FId);
+  XFlush(FBackend.X.Dpy);
+}
+
+namespace {
+
+// The theme's names (freedesktop's first, then the X core font's, which
+// every theme and the server itself have).
+std::vector<const char*> CursorNames(PointerShape Shape) {
+  switch (Shape) {
+    case PointerShape::Arrow: return {"default", "left_ptr"};
+    case PointerShape::Cross: return {"crosshair", "cross"};
+    case PointerShape::IBeam: return {"text", "xterm"};
+    case PointerShape::SizeAll: return {"all-scroll", "fleur"};
+    case PointerShape::SizeNS: return {"ns-resize", "sb_v_double_arrow"};
+    case PointerShape::SizeWE: return {"ew-resize", "sb_h_double_arrow"};
+    case PointerShape::HandPoint: return {"pointer", "hand2"};
+    case PointerShape::HourGlass: return {"wait", "watch"};
+    case PointerShape::No: return {"not-allowed", "crossed_circle", "X_cursor"};
+    case PointerShape::Default:
+    case PointerShape::Hidden: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void X11FormWindow::SetCursor(PointerShape Shape) {
+  FPointerShape = Shape;
+  if (!FId || FGone) return;  // the window takes it when it is made
+  Display* dpy = FBackend.X.Dpy;
+  Cursor made = 0;
+  if (Shape == PointerShape::Hidden) {
+    // A cursor of one transparent pixel.
+    const char none = 0;
+    const Pixmap blank = XCreateBitmapFromData(dpy, FId, &none, 1, 1);
+    XColor black{};
+    made = XCreatePixmapCursor(dpy, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(dpy, blank);
+  }
+  for (const char* name : CursorNames(Shape)) {
+    if ((made = XcursorLibraryLoadCursor(dpy, name))) break;
+  }
+  if (made)
+    XDefineCursor(dpy, FId, made);
+  else
+    XUndefineCursor(dpy, FId);  // the parent's: the desktop's own arrow
+  if (FCursor) XFreeCursor(dpy, FCursor);
+  FCursor = made;
+  XFlush(dpy);
+}
+
+// Motif's hints, which every window manager reads for the frame: its
+// decorations and the functions it offers.
+void X11FormWindow::SetBorderHints() {
+  const Connection& x = FBackend.X;
+  constexpr long kFunctions = 1, kDecorations = 2;                           // flags
+  constexpr long kMove = 4, kMinimize = 8, kClose = 32;                      // functions
+  constexpr long kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32;  // decorations
+  long hints[5] = {0, 0, 0, 0, 0};
+  switch (FBorder) {
+    case Border::Sizeable: break;
+    case Border::Single:
+      hints[0] = kFunctions | kDecorations, hints[1] = kMove | kMinimize | kClose;
+      hints[2] = kBorder | kTitle | kMenu | kMinimizeButton;
+      break;
+    case Border::Borderless: hints[0] = kDecorations; break;
+    case Border::Dialog:
+      hints[0] = kFunctions | kDecorations, hints[1] = kMove | kClose;
+      hints[2] = kBorder | kTitle | kMenu;
+      break;
+  }
+  if (FBorder == Border::Sizeable)
+    XDeleteProperty(x.Dpy, FId, x.A.MotifWmHints);
+  else
+    XChangeProperty(x.Dpy, FId, x.A.MotifWmHints, x.A.MotifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+  if (FBorder == Border::Dialog)
+    XChangeProperty(x.Dpy, FId, x.A.NetWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&x.A.NetWmWindowTypeDialog), 1);
+  else
+    XDeleteProperty(x.Dpy, FId, x.A.NetWmWindowType);
+  SetHints(FWidth, FHeight);
+}
+
 void X11FormWindow::Post(std::function<void()> Call) { FBackend.Loop.Post(this, std::move(Call)); }
 
 void X11FormWindow::ReadState() {
   const Connection& x = FBackend.X;
   bool vert = false, horz = false, hidden = false;
   for (const long atom : x.Property32(FId, x.A.NetWmState, XA_ATOM, 64)) {
+    if (Atom(atom) == x.A.NetWmStateFullscreen) vert = horz = true;  // full screen is maximised without a border
     vert |= Atom(atom) == x.A.NetWmStateMaximizedVert;
     horz |= Atom(atom) == x.A.NetWmStateMaximizedHorz;
     hidden |= Atom(atom) == x.A.NetWmStateHidden;
@@ -334,6 +494,18 @@ void X11FormWindow::CheckStateAfterRequest() {
     });
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(FRequestedAt + kRequestPatience - Clock::now());
   FStateCheck->Start(unsigned(std::max<long long>(left.count(), 0)) + 1);
+}
+
+void X11FormWindow::Moved(std::optional<POINT> Origin) {
+  if (!Origin) {
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(FBackend.X.Dpy, FId, FBackend.X.Root, 0, 0, &left, &top, &child);
+    Origin = POINT{left, top};
+  }
+  if (Origin->x == FOrigin.x && Origin->y == FOrigin.y) return;
+  FOrigin = *Origin;
+  FEvents.WindowMoved(FOrigin);
 }
 
 void X11FormWindow::Resized(int Width, int Height) {

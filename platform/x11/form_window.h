@@ -33,6 +33,12 @@ public:
   void Show(int Command) override;
   POINT ScreenToClient(POINT Screen) const override;
   void Post(std::function<void()> Call) override;
+  RECT Bounds() const override;
+  void SetBounds(const WindowPlacement& At) override;
+  void SetBorder(Border Style) override;
+  void Activate() override;
+  void Raise() override;
+  void SetCursor(PointerShape Shape) override;
 
   void Handle(XEvent& Event) override;
 
@@ -57,12 +63,18 @@ private:
   void RequestMaximized(bool On);
   // Without a window manager: the window takes the screen and gives it back.
   void MaximizeItself(bool On);
+  // The border's hints: the window manager's decorations and functions, a
+  // fixed size, the dialog type.
+  void SetBorderHints();
+  bool FullScreen() const { return FBorder == Border::Borderless; }
   // The state the window manager reports; a change this program did not ask
   // for is its system command.
   void ReadState();
   // Reads the state again once the wait for the one asked for is over.
   void CheckStateAfterRequest();
   void Resized(int Width, int Height);
+  // Tells a new client origin, Origin in root coordinates or read from the server.
+  void Moved(std::optional<POINT> Origin = std::nullopt);
   void TranslateKey(const XKeyEvent& Event);
   void TranslateButton(const XButtonEvent& Event);
   void TranslateMotion(const XMotionEvent& Event);
@@ -81,6 +93,7 @@ private:
   Visual* FVisual = nullptr;
   GLXFBConfig FConfig = nullptr;
   int FWidth = 0, FHeight = 0;  // the client size last delivered
+  POINT FOrigin{};              // the client origin last delivered
   // The size the server last reported: ahead of or behind the delivered one
   // while a resize made before the map is on its way through the window manager.
   int FServerWidth = 0, FServerHeight = 0;
@@ -91,6 +104,9 @@ private:
   bool FGone = false;
   WindowState FState = WindowState::Normal;
   WindowPlacement FRestoreTo;  // the client's bounds before it maximised itself
+  Border FBorder = Border::Sizeable;
+  PointerShape FPointerShape = PointerShape::Default;
+  Cursor FCursor = 0;  // made for the window, freed with it
   // A state this program asked for and the window manager has not yet shown.
   std::optional<WindowState> FRequested;
   Clock::time_point FRequestedAt;

@@ -12,7 +12,12 @@ void X11FormWindow::Handle(XEvent& Event) {
   switch (Event.type) {
     case ConfigureNotify: {
       const XConfigureEvent& configure = Event.xconfigure;
-      // A sent one tells the position alone (ICCCM 4.1.5); any client may send it.
+      // A sent one tells the position alone (ICCCM 4.1.5); any client may
+      // send it, so the position is read back from the server.
+      if (FShown && FMapped && configure.serial >= FResizeSerial) {
+        Moved();
+        if (!*alive) return;
+      }
       if (configure.send_event || configure.serial < FResizeSerial) return;
       if (configure.width != FServerWidth || configure.height != FServerHeight) {
         FServerWidth = configure.width;
@@ -40,6 +45,8 @@ void X11FormWindow::Handle(XEvent& Event) {
     }
     case MapNotify:
       FMapped = true;
+      Moved();
+      if (!*alive) return;
       FitOuterFrame();
       return;
     case UnmapNotify:

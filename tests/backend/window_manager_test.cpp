@@ -154,9 +154,10 @@ TEST(WindowManager, ItsStateChangesAreSystemCommandsAndTheProgramsAreNot) {
     std::vector<WPARAM> commands;
     for (const Message& m : t->Events.Only({WM_SYSCOMMAND})) commands.push_back(m.W);
     EXPECT_EQ(commands, s.commands);
-    // A size change says the state it came with, after the command.
+    // A size change says the state it came with, after the command; a
+    // minimise by the window manager is one too, as on Windows.
     for (const Message& m : t->Events.Only({WM_SIZE})) {
-      EXPECT_EQ(m.W, s.wideAfter ? SIZE_MAXIMIZED : SIZE_RESTORED);
+      EXPECT_EQ(m.W, s.state == WindowState::Minimized ? SIZE_MINIMIZED : s.wideAfter ? SIZE_MAXIMIZED : SIZE_RESTORED);
       EXPECT_EQ(m.State, s.state);
     }
     if (!s.wideAfter && s.exposed) {

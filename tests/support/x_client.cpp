@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
 #include <chrono>
@@ -713,6 +714,17 @@ bool WmPing(unsigned long window, int ms) {
   }
   XSelectInput(d, root, NoEventMask);
   return answered;
+}
+
+CursorImage ShownCursor() {
+  CursorImage shown;
+  Display* d = Connection();
+  if (!d) return shown;
+  XFixesCursorImage* image = XFixesGetCursorImage(d);
+  if (!image) return shown;
+  shown = {image->name ? image->name : "", image->width, image->height, image->cursor_serial};
+  XFree(image);
+  return shown;
 }
 
 }  // namespace xclient

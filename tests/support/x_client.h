@@ -165,6 +165,15 @@ bool AutoRepeatOn();
 // The server's repeat: first repeat after delay_ms, then one every interval_ms.
 void SetRepeat(int delayMs, int intervalMs);
 
+// The pointer's cursor as the server shows it now (XFixes): its name where
+// the client that made it named it (libXcursor names a theme's), and its size.
+struct CursorImage {
+  std::string Name;
+  int Width = 0, Height = 0;
+  unsigned long Serial = 0;
+};
+CursorImage ShownCursor();
+
 // Whether the connection to the server ($DISPLAY) is open.
 bool Connected();
 // Waits until the server has handled everything sent on this connection.

@@ -75,6 +75,17 @@ struct TFormResource {
 
 class FormLink;
 
+// A form's window state (TForm::WindowState).
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+// The pointer's shape over a form (TForm::Cursor, TScreen::Cursor), by VCL's
+// numbers: crDefault is the form's own (the desktop's arrow), crNone hides it.
+using TCursor = int;
+constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNS = -7, crSizeWE = -9,
+                  crHourGlass = -11, crNo = -18, crHandPoint = -21, crSizeAll = -22;
+// A form's frame (TForm::BorderStyle): sizeable, of a fixed size, none, or a
+// dialog's (fixed, no minimise or maximise).
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
 class ORVANE_API TForm : public TComponent {
 public:
   explicit TForm(TComponent* AOwner);
@@ -132,6 +143,44 @@ public:
 
   template <class Form>
   void ApplyResource(const TFormResource<Form>& R);
+
+  // ---- The window at run time. Left, Top, Width and Height above are the
+  // stored outer bounds until the window is shown; from then on they follow
+  // the window (a user's or the window manager's move and resize too), and
+  // the setters below move it at once: a resize raises OnResize and draws, as
+  // a user's does. A direct write to the fields of a shown window moves
+  // nothing: the next move overwrites it.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  void SetLeft(int Value);
+  void SetTop(int Value);
+  void SetWidth(int Value);
+  void SetHeight(int Value);
+  // The client area's size, the frame kept.
+  void SetClientWidth(int Value);
+  void SetClientHeight(int Value);
+  // The window's state as the window manager shows it; before the form is
+  // shown, the state it will be shown in.
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState Value);
+  // The frame, at once for a shown window. bsNone with wsMaximized is full
+  // screen on the window's monitor; either of them changed back leaves it.
+  TFormBorderStyle BorderStyle() const;
+  void SetBorderStyle(TFormBorderStyle Value);
+  // The keyboard focus: WM_ACTIVATE (WA_ACTIVE, WA_INACTIVE) reaches WndProc
+  // as the window takes or loses it, and raises OnActivate or OnDeactivate.
+  // The two events are reached through a call (form->OnActivate() = ...):
+  // the form's members stay those programs were built against.
+  bool Active() const;
+  TNotifyEvent& OnActivate();
+  TNotifyEvent& OnDeactivate();
+  // Asks the window manager for the focus, the window raised; it may refuse.
+  void SetFocus();
+  // Raises the window above the others, the focus left where it is.
+  void BringToFront();
+  // The pointer's shape over the window, from the user's cursor theme; while
+  // Screen->Cursor is not crDefault, that one shows instead.
+  TCursor Cursor() const;
+  void SetCursor(TCursor Value);
 
 protected:
   // The construction body. CreateForm runs it once the object has its final
@@ -193,6 +242,12 @@ public:
   TForm* MainForm() const { return FMainForm; }
   String Title() const;
 
+  // Raised when the first of the program's forms takes the keyboard focus,
+  // and when the focus has left them all (reached through a call:
+  // Application->OnActivate() = ...).
+  TNotifyEvent& OnActivate();
+  TNotifyEvent& OnDeactivate();
+
 private:
   friend class TForm;
   void AddForm(TForm* Form);
@@ -210,6 +265,11 @@ public:
   // Of the primary screen, in device pixels.
   int Width() const;
   int Height() const;
+
+  // Over every form while it is not crDefault (an hourglass during a long
+  // task, say); crDefault gives each form its own again.
+  TCursor Cursor() const;
+  void SetCursor(TCursor Value);
 };
 
 extern ORVANE_API TScreen* Screen;
