@@ -42,6 +42,7 @@ public:
   // loop and leaves TApplication::Run.
   void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) override;
   WindowPlacement Placement() const override;
+  bool InClientArea(POINT At) const override;
 
 private:
   TForm& FForm;

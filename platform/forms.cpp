@@ -1,6 +1,7 @@
 // A form's own handling, over its window: the handle, caption and size, the
 // window procedure's system commands, the close request, and the calls that
 // wait for the loop (Release, Invalidate).
+#include "form_extension.h"
 #include "form_link.h"
 #include "message_trace.h"
 
@@ -10,6 +11,12 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner) {}
 
 TForm::~TForm() {
   if (Application) Application->RemoveForm(this);
+  delete FExtension;
+}
+
+TDropFilesEvent& TForm::OnDropFiles() {
+  if (!FExtension) FExtension = new Extension;
+  return FExtension->OnDropFiles;
 }
 
 HWND TForm::GetHandle() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "drop_files.h"
+
 namespace orvane::platform {
 
 namespace {
@@ -128,5 +130,11 @@ void MessageBuilder::FocusChanged(bool) {}
 void MessageBuilder::CloseRequested() { Deliver(WM_CLOSE, 0, 0); }
 
 void MessageBuilder::WindowExposed() { Deliver(WM_PAINT, 0, 0); }
+
+void MessageBuilder::FilesDropped(const std::vector<std::string>& Paths, POINT At) {
+  const HDROP drop = MakeDrop(Paths, At, InClientArea(At));
+  Deliver(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  DragFinish(drop);  // unless the window procedure has
+}
 
 }  // namespace orvane::platform

@@ -25,6 +25,7 @@ public:
   void Show(int Command) override;
   POINT ScreenToClient(POINT Screen) const override;
   void Post(std::function<void()> Call) override;
+  void AcceptFiles(bool Accept) override { FAcceptsFiles = Accept; }
 
 protected:
   bool event(QEvent* Event) override;
@@ -43,6 +44,7 @@ private:
   QSize FAskedSize;       // the client size asked for before the map
   bool FPlaced = false;
   bool FOuterFrameFitted = false;
+  bool FAcceptsFiles = false;
 };
 
 }  // namespace orvane::platform
