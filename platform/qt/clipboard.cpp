@@ -1,11 +1,12 @@
 // The clipboard on Qt: QClipboard's own (on X11 it serves the CLIPBOARD
 // selection, waits a bounded time for another owner's answer and hands its
 // text to a clipboard manager at exit).
+#include <QtGui/qpa/qplatformnativeinterface.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 
-#include "../text_encoding.h"
 #include "qt_backend.h"
 
 namespace orvane::platform {
@@ -14,28 +15,37 @@ namespace {
 
 QClipboard* TheClipboard() { return qApp ? QGuiApplication::clipboard() : nullptr; }
 
+// Qt's xcb plugin takes the selection with the time of the last event it
+// saw; the server ignores a time older than the last owner's (a program that
+// has had no input since another took the clipboard). The server's time now
+// brings Qt's up to date.
+void CatchUpServerTime() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!native || !screen) return;
+  using SetTime = void (*)(QScreen*, std::uint32_t);
+  const auto setTime = reinterpret_cast<SetTime>(native->nativeResourceFunctionForScreen("setapptime"));
+  const auto now = std::uint32_t(reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
+  if (setTime && now) setTime(screen, now);
+}
+
 }  // namespace
 
 bool QtBackend::SetClipboardText(const std::string& Utf8) {
   QClipboard* clipboard = TheClipboard();
   if (!clipboard) return false;
+  CatchUpServerTime();
   clipboard->setText(QString::fromStdString(Utf8));
-  return true;
+  return clipboard->ownsClipboard() || QGuiApplication::platformName() != QLatin1String("xcb");
 }
 
 std::optional<std::string> QtBackend::ClipboardText() {
   QClipboard* clipboard = TheClipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
   if (!data || !data->hasText()) return std::nullopt;
-  // The bytes as the owner gave them: Qt's text would hide bad ones behind
-  // replacement characters.
-  const QByteArray raw = data->data(QStringLiteral("text/plain;charset=utf-8"));
-  if (!raw.isEmpty()) {
-    std::string text = raw.toStdString();
-    if (!text.empty() && text.back() == '\0') text.pop_back();
-    if (!IsUtf8(text)) return std::nullopt;
-    return text;
-  }
+  // Qt has made the owner's bytes text already: bytes that are not UTF-8
+  // come as replacement characters.
   return data->text().toStdString();
 }
 

@@ -134,7 +134,9 @@ void X11Clipboard::Handle(XEvent& Event) {
   switch (Event.type) {
     case SelectionRequest: Answer(Event.xselectionrequest); return;
     case SelectionClear:
-      if (Event.xselectionclear.selection == FA.Clipboard) FText.reset();
+      // One from an earlier loss may come after the program took it again.
+      if (Event.xselectionclear.selection == FA.Clipboard && XGetSelectionOwner(FX.Dpy, FA.Clipboard) != FWindow)
+        FText.reset();
       return;
     case PropertyNotify:
       if (Event.xproperty.state == PropertyDelete) Continue(Event.xproperty.window, Event.xproperty.atom);
