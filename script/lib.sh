@@ -41,7 +41,7 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # saved frames back).
 ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox i3-wm xdotool
   x11-utils libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston xwayland
-  doxygen python3 freeglut3-dev gdb lintian abigail-tools libepoxy-dev libpng-dev)
+  doxygen python3 freeglut3-dev gdb lintian abigail-tools libepoxy-dev libpng-dev xclip xsel xfce4-clipman)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)

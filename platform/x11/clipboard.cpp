@@ -17,6 +17,7 @@ constexpr auto kStaleTransfer = std::chrono::seconds(5);
 constexpr std::size_t kMaxTransfers = 16;
 // The longest the hand-over to a clipboard manager may keep the exit waiting.
 constexpr auto kHandOverLimit = std::chrono::seconds(3);
+constexpr auto kHandOverQuiet = std::chrono::milliseconds(500);
 
 void Notify(Display* dpy, const XSelectionRequestEvent& request, Atom property) {
   XEvent reply{};
@@ -121,8 +122,16 @@ void X11Clipboard::HandOver() {
     return e.type == SelectionClear;
   };
   XEvent event;
-  while (TakeEvent(FX.Dpy, FX.Fd, ours, event, deadline)) {
+  // Some managers (xfce4-clipman's) take the text and never answer: once
+  // they have asked for something and then gone quiet, the hand-over is
+  // taken as done.
+  bool asked = false;
+  const auto until = [&] {
+    return asked && FOutgoing.empty() ? std::min(deadline, Clock::now() + kHandOverQuiet) : deadline;
+  };
+  while (TakeEvent(FX.Dpy, FX.Fd, ours, event, until())) {
     if (event.type == SelectionNotify && event.xselection.selection == FA.ClipboardManager) break;
+    asked = asked || event.type == SelectionRequest;
     Handle(event);
     if (!FText) break;  // another client took the clipboard meanwhile
   }

@@ -11,9 +11,13 @@
 //       owns CLIPBOARD, prints "ready", and answers each request badly:
 //       silent (never), wrong-property (names a property it did not write).
 //       Ends after 60 s or when another client takes the clipboard.
+//   selection_peer wait-owner SELECTION
+//       waits up to 10 s for SELECTION (CLIPBOARD_MANAGER, say) to have an
+//       owner; exit status 0 when it has.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -156,6 +160,14 @@ int main(int argc, char** argv) {
                 argc > 6 ? argv[6] : "good");
   }
   if (command == "own" && argc >= 3) return Own(argv[2]);
+  if (command == "wait-owner" && argc >= 3) {
+    const Atom selection = A(argv[2]);
+    for (int i = 0; i < 1000; ++i) {
+      if (XGetSelectionOwner(gDpy, selection) != None) return 0;
+      usleep(10000);
+    }
+    return 1;
+  }
   std::fprintf(stderr,
                "usage: selection_peer drop WINDOW X Y LIST_FILE [good|silent|wrong-type]\n"
                "       selection_peer own silent|wrong-property\n");
