@@ -217,7 +217,8 @@ bool X11Clipboard::Convert(Window Requestor, Atom Target, Atom Property) {
   }
   // INCR: the size first, then a piece each time the requestor deletes the
   // property. The requestor's own window is not one of the program's.
-  if (FOutgoing.size() >= kMaxTransfers || FLoop.Target(Requestor)) return false;
+  const EventTarget* handler = FLoop.Target(Requestor);
+  if (FOutgoing.size() >= kMaxTransfers || (handler && handler != this)) return false;
   XSelectInput(dpy, Requestor, PropertyChangeMask | StructureNotifyMask);
   const long size = long(data->size());
   XChangeProperty(dpy, Requestor, Property, FA.Incr, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&size),
