@@ -181,7 +181,7 @@ void X11Clipboard::Answer(const XSelectionRequestEvent& Request) {
 bool X11Clipboard::Convert(Window Requestor, Atom Target, Atom Property) {
   Display* dpy = FX.Dpy;
   if (Target == FA.Targets) {
-    const Atom targets[] = {FA.Targets, FA.Multiple, FA.Timestamp, FA.SaveTargets, FA.Utf8String, FA.Text, XA_STRING};
+    const Atom targets[] = {FA.Targets, FA.Multiple, FA.Timestamp, FA.Utf8String, FA.Text, XA_STRING};
     XChangeProperty(dpy, Requestor, Property, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(targets), int(std::size(targets)));
     return true;
@@ -190,11 +190,6 @@ bool X11Clipboard::Convert(Window Requestor, Atom Target, Atom Property) {
     const long time = long(FOwnedSince);
     XChangeProperty(dpy, Requestor, Property, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&time), 1);
-    return true;
-  }
-  if (Target == FA.SaveTargets) {
-    // A clipboard manager's own request: nothing to write.
-    XChangeProperty(dpy, Requestor, Property, FA.Integer, 32, PropModeReplace, nullptr, 0);
     return true;
   }
   std::shared_ptr<const std::string> data;

@@ -51,19 +51,19 @@ SelectionValue TakeProperty(Display* dpy, Window window, Atom property, std::siz
 }  // namespace
 
 SelectionAtoms InternSelectionAtoms(Display* Dpy) {
-  const char* names[] = {
-      "CLIPBOARD",    "TARGETS",       "MULTIPLE",     "TIMESTAMP",         "INCR",         "ATOM_PAIR",
-      "TEXT",         "UTF8_STRING",   "INTEGER",      "CLIPBOARD_MANAGER", "SAVE_TARGETS", "_ORVANE_SELECTION",
-      "XdndAware",    "XdndEnter",     "XdndPosition", "XdndStatus",        "XdndLeave",    "XdndDrop",
-      "XdndFinished", "XdndSelection", "XdndTypeList", "XdndActionCopy",    "text/uri-list"};
+  const char* names[] = {"CLIPBOARD",         "TARGETS",      "MULTIPLE",     "TIMESTAMP",         "INCR",
+                         "ATOM_PAIR",         "TEXT",         "UTF8_STRING",  "CLIPBOARD_MANAGER", "SAVE_TARGETS",
+                         "_ORVANE_SELECTION", "XdndAware",    "XdndEnter",    "XdndPosition",      "XdndStatus",
+                         "XdndLeave",         "XdndDrop",     "XdndFinished", "XdndSelection",     "XdndTypeList",
+                         "XdndActionCopy",    "text/uri-list"};
   Atom atoms[std::size(names)] = {};
   XInternAtoms(Dpy, const_cast<char**>(names), int(std::size(names)), False, atoms);
   SelectionAtoms a{};
-  Atom* fields[] = {&a.Clipboard,    &a.Targets,        &a.Multiple,   &a.Timestamp,    &a.Incr,
-                    &a.AtomPair,     &a.Text,           &a.Utf8String, &a.Integer,      &a.ClipboardManager,
-                    &a.SaveTargets,  &a.Transfer,       &a.XdndAware,  &a.XdndEnter,    &a.XdndPosition,
-                    &a.XdndStatus,   &a.XdndLeave,      &a.XdndDrop,   &a.XdndFinished, &a.XdndSelection,
-                    &a.XdndTypeList, &a.XdndActionCopy, &a.UriList};
+  Atom* fields[] = {&a.Clipboard,      &a.Targets,   &a.Multiple,     &a.Timestamp,        &a.Incr,
+                    &a.AtomPair,       &a.Text,      &a.Utf8String,   &a.ClipboardManager, &a.SaveTargets,
+                    &a.Transfer,       &a.XdndAware, &a.XdndEnter,    &a.XdndPosition,     &a.XdndStatus,
+                    &a.XdndLeave,      &a.XdndDrop,  &a.XdndFinished, &a.XdndSelection,    &a.XdndTypeList,
+                    &a.XdndActionCopy, &a.UriList};
   static_assert(std::size(fields) == std::size(names));
   for (std::size_t i = 0; i < std::size(names); ++i) *fields[i] = atoms[i];
   return a;

@@ -16,7 +16,7 @@ namespace orvane::platform::x11 {
 
 // The atoms of the clipboard and of drops, interned together.
 struct SelectionAtoms {
-  Atom Clipboard, Targets, Multiple, Timestamp, Incr, AtomPair, Text, Utf8String, Integer;
+  Atom Clipboard, Targets, Multiple, Timestamp, Incr, AtomPair, Text, Utf8String;
   Atom ClipboardManager, SaveTargets;
   Atom Transfer;  // the property answers come in, on the requestor
   Atom XdndAware, XdndEnter, XdndPosition, XdndStatus, XdndLeave, XdndDrop, XdndFinished;
