@@ -28,7 +28,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <orvane/platform/win32.h>
 
@@ -108,6 +110,11 @@ public:
   virtual void CloseRequested() = 0;
   // The window is on screen and must be drawn.
   virtual void WindowExposed() = 0;
+  // Files dropped on a window that accepts them (FormWindow::AcceptFiles):
+  // their local paths (UTF-8, checked: no control characters, no other
+  // machine's files), in the order the drop gave them, and where the drop
+  // happened.
+  virtual void FilesDropped(const std::vector<std::string>& Paths, POINT At) = 0;
 
   // The form's bounds as they are now: the first show places the window by
   // them, and so does the fit to the frame once the window manager tells it
@@ -175,6 +182,10 @@ public:
   // The pointer's shape over the window, from the user's cursor theme where
   // the windowing system has one. Default: nothing (the system's own).
   virtual void SetCursor(PointerShape Shape) { (void)Shape; }
+  // Whether the window takes files dropped on it, reported as FilesDropped;
+  // one that does not refuses the drag. Off for a new window. A backend
+  // whose windowing system has no drops keeps this default: it takes none.
+  virtual void AcceptFiles(bool Accept) { (void)Accept; }
 };
 
 inline FormWindow* FormWindowOf(HWND Handle) { return static_cast<FormWindow*>(Handle); }
@@ -300,6 +311,28 @@ public:
   // presents nothing. Whatever the toolkit needs for the next frame (a
   // make-current, on some) is done here too.
   virtual bool SwapBuffers(FormWindow& Window) = 0;
+
+  // The desktop's clipboard, text in UTF-8, after Initialize. The defaults,
+  // for a backend whose windowing system has none, keep the text within
+  // the program.
+  // Puts Utf8 (valid UTF-8, checked by the caller) on the clipboard, owned
+  // by the program until another client takes it; false when it cannot be
+  // had.
+  virtual bool SetClipboardText(const std::string& Utf8) {
+    FOwnClipboard = Utf8;
+    return true;
+  }
+  // The clipboard's text, checked to be UTF-8; none when it holds no text,
+  // holds text that is not valid, or its owner does not answer within a
+  // bounded time (a second, on X11).
+  virtual std::optional<std::string> ClipboardText() { return FOwnClipboard; }
+  // Whether the clipboard offers text, by what its owner says it offers.
+  virtual bool ClipboardHasText() { return FOwnClipboard.has_value(); }
+  // Empties the clipboard if the program's text is on it.
+  virtual void ClearClipboard() { FOwnClipboard.reset(); }
+
+private:
+  std::optional<std::string> FOwnClipboard;
 };
 
 // The backend chosen when the application is initialised.

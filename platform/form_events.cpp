@@ -1,6 +1,7 @@
 // The events a form's base window procedure raises, from window messages and
 // platform calls only.
 #include <orvane/platform/forms.h>
+#include <orvane/platform/shellapi.h>
 
 #include <utility>
 
@@ -134,6 +135,19 @@ void TForm::RaiseEvents(TMessage& Message) {
       }
       return;
     }
+    case WM_DROPFILES:
+      if (FExtension->OnDropFiles) {
+        const HDROP drop = reinterpret_cast<HDROP>(Message.WParam);
+        std::vector<String> files(DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0));
+        for (UINT i = 0; i < files.size(); ++i) {
+          files[i].resize(DragQueryFile(drop, i, nullptr, 0) + 1);
+          files[i].resize(DragQueryFile(drop, i, files[i].data(), UINT(files[i].size())));
+        }
+        POINT at{};
+        DragQueryPoint(drop, &at);
+        FExtension->OnDropFiles(this, files, TPoint{at.x, at.y});
+      }
+      return;
     default: break;
   }
   const ButtonMessage button = ButtonOf(Message.Msg);

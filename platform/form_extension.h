@@ -14,6 +14,7 @@ struct TForm::Extension {
   bool Active = false;
   TNotifyEvent OnActivate, OnDeactivate;
   TCursor Cursor = crDefault;
+  TDropFilesEvent OnDropFiles;
 };
 
 // Whether the focus is in one of the program's forms, and the application's

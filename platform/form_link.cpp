@@ -60,6 +60,10 @@ void FormLink::Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) {
   }
 }
 
+bool FormLink::InClientArea(POINT At) const {
+  return At.x >= 0 && At.y >= 0 && At.x < FWindow->ClientWidth() && At.y < FWindow->ClientHeight();
+}
+
 WindowPlacement FormLink::Placement() const {
   if (FAsked) return {FAsked->Left, FAsked->Top, FAsked->Width, FAsked->Height, FForm.Caption()};
   return {FForm.Left, FForm.Top, FForm.Width, FForm.Height, FForm.Caption()};

@@ -60,6 +60,7 @@ public:
   void ShowCursor();
   // Each form's window.
   static void ForEach(const std::function<void(FormLink&)>& Call);
+  bool InClientArea(POINT At) const override;
 
 private:
   // The form's Left, Top, Width and Height from the window as it is.

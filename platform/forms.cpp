@@ -16,6 +16,8 @@ TForm::~TForm() {
   delete FExtension;
 }
 
+TDropFilesEvent& TForm::OnDropFiles() { return FExtension->OnDropFiles; }
+
 HWND TForm::GetHandle() {
   if (!FWindow) {
     FWindow = std::make_unique<FormLink>(*this);

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "drop_files.h"
+
 namespace orvane::platform {
 
 namespace {
@@ -196,5 +198,11 @@ void MessageBuilder::FocusChanged(bool Focused) {
 void MessageBuilder::CloseRequested() { Deliver(WM_CLOSE, 0, 0); }
 
 void MessageBuilder::WindowExposed() { Deliver(WM_PAINT, 0, 0); }
+
+void MessageBuilder::FilesDropped(const std::vector<std::string>& Paths, POINT At) {
+  const HDROP drop = MakeDrop(Paths, At, InClientArea(At));
+  Deliver(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+  DragFinish(drop);  // unless the window procedure has
+}
 
 }  // namespace orvane::platform

@@ -25,9 +25,14 @@ public:
   void FocusChanged(bool Focused) override;
   void CloseRequested() override;
   void WindowExposed() override;
+  // WM_DROPFILES with a drop (shellapi.h) that lives until the window
+  // procedure returns.
+  void FilesDropped(const std::vector<std::string>& Paths, POINT At) override;
 
   // Each message made, in order.
   virtual void Deliver(UINT Msg, WPARAM WParam, LPARAM LParam) = 0;
+  // Whether a position lies in the window's client area (DragQueryPoint).
+  virtual bool InClientArea(POINT At) const { return At.x >= 0 && At.y >= 0; }
 
   // The window's state after the program changed it (ShowWindow): the
   // WM_SIZE Windows sends on a minimise, or on the restore from one, where the

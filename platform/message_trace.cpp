@@ -1,5 +1,7 @@
 #include "message_trace.h"
 
+#include <orvane/platform/shellapi.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,7 @@ const char* NameOf(UINT Msg) {
     case WM_XBUTTONDBLCLK: return "WM_XBUTTONDBLCLK";
     case WM_MOUSEHWHEEL: return "WM_MOUSEHWHEEL";
     case WM_SIZING: return "WM_SIZING";
+    case WM_DROPFILES: return "WM_DROPFILES";
     default: return nullptr;
   }
 }

@@ -128,6 +128,7 @@ public:
   void WindowMoved(POINT At) override { FTo.WindowMoved(At); }
   void FocusChanged(bool F) override { FTo.FocusChanged(F); }
   void WindowExposed() override { FTo.WindowExposed(); }
+  void FilesDropped(const std::vector<std::string>& Paths, POINT At) override { FTo.FilesDropped(Paths, At); }
   WindowPlacement Placement() const override { return FTo.Placement(); }
 
 private:

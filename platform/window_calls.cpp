@@ -1,5 +1,7 @@
 // The Win32 calls on a window over the backend's window, and the modifier
 // keys' state as the last input event left it.
+#include <orvane/platform/shellapi.h>
+
 #include "backend_choice.h"
 #include "form_link.h"
 
@@ -33,6 +35,11 @@ BOOL ScreenToClient(HWND Window, POINT* Point) {
   if (!Window || !Point) return FALSE;
   *Point = FormWindowOf(Window)->ScreenToClient(*Point);
   return TRUE;
+}
+
+// A handle that is no live form's is left alone.
+void DragAcceptFiles(HWND Window, BOOL Accept) {
+  if (FormLink* link = FormLink::Of(Window)) link->Window().AcceptFiles(Accept != FALSE);
 }
 
 SHORT GetKeyState(int virtualKey) {

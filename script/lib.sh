@@ -39,11 +39,13 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # (the backtrace of a program that crashes in a test), i3-wm (a tiling window
 # manager), xwayland (weston's X server), lintian (the Debian packages' test),
 # abigail-tools (the library's ABI against the last release's), libepoxy-dev
-# (examples/shaders, built and run by a test) and libpng-dev (a test reads
-# saved frames back).
+# (examples/shaders, built and run by a test), libpng-dev (a test reads saved
+# frames back), libxfixes-dev (the tests read the pointer's shape back), and
+# xclip, xsel and xfce4-clipman (the clipboard's peers).
 ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox i3-wm xdotool
-  x11-utils libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston xwayland
-  doxygen python3 freeglut3-dev gdb lintian abigail-tools libepoxy-dev libpng-dev)
+  x11-utils libx11-dev libxtst-dev libxfixes-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data
+  weston xwayland doxygen python3 freeglut3-dev gdb lintian abigail-tools libepoxy-dev libpng-dev xclip xsel
+  xfce4-clipman)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)

@@ -1,10 +1,13 @@
 // A program of its own on the Orvane view: a lit, coloured cube standing on a
 // floor grid, under a lamp and a fill light. Turn it with the left mouse
 // button, pan with the right, zoom with the wheel; G shows or hides the grid,
-// Esc quits.
+// Ctrl+C copies the camera's angles as text, a file dropped on the window
+// shows its name in the caption, Esc quits.
 #include <GL/gl.h>
 
+#include <orvane/platform/clipbrd.h>
 #include <orvane/platform/entry.h>
+#include <orvane/platform/shellapi.h>
 #include <orvane/view/Orvane.h>
 
 using namespace orvane::platform;
@@ -21,6 +24,13 @@ public:
         FShowGrid = !FShowGrid;
         RenderFrame();
       }
+      if (Key == 'C' && Shift == TShiftState() << ssCtrl)
+        Clipboard()->SetAsText("phi " + FloatToStr(FPhi) + ", theta " + FloatToStr(FTheta));
+    };
+    // Local paths, UTF-8; the name alone goes in the caption.
+    OnDropFiles() = [this](TObject*, const std::vector<String>& Files, TPoint) {
+      const String& path = Files.front();
+      SetCaption("Orvane cube: " + path.substr(path.find_last_of('/') + 1));
     };
   }
 
@@ -33,6 +43,7 @@ protected:
     SetNatezenieSwiatlaOtoczenia(0.2f);
     SetKolorTla(0x00402010);  // dark blue: red 0x10, green 0x20, blue 0x40
     SetCaption("Orvane cube");
+    DragAcceptFiles(GetHandle(), TRUE);
   }
 
   // Colours and switches only. Positions given here would be transformed by

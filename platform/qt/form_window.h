@@ -36,6 +36,7 @@ public:
   }
   void Raise() override { raise(); }
   void SetCursor(PointerShape Shape) override;
+  void AcceptFiles(bool Accept) override { FAcceptsFiles = Accept; }
 
 protected:
   bool event(QEvent* Event) override;
@@ -62,6 +63,7 @@ private:
   // a client nothing of its minimise and has no request to undo it.
   bool FMinimizedOnWayland = false;
   Border FBorder = Border::Sizeable;
+  bool FAcceptsFiles = false;
 };
 
 }  // namespace orvane::platform

@@ -1,9 +1,11 @@
 // The one place where Qt events become the typed calls of a form's
 // WindowEvents: sizes and positions in device pixels, keys as their X key code
 // and keysyms, the window manager's maximise and restore as state changes.
+#include <QDropEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <QWindowStateChangeEvent>
 #include <cmath>
 
+#include "../uri_list.h"
 #include "accessibility.h"
 #include "form_window.h"
 #include "keys.h"
@@ -142,6 +145,35 @@ bool QtFormWindow::Translate(QEvent* Event) {
           WheelAxesSwapped(wheel->modifiers()) ? wheel->angleDelta().transposed() : wheel->angleDelta();
       FEvents.WheelTurned(angle.x(), angle.y(), DevicePoint(wheel->globalPosition(), ratio),
                           HeldIn(wheel->buttons(), wheel->modifiers()));
+      return true;
+    }
+    // Files: only where the form takes them, and only as a list of URIs,
+    // which the portable parser reads as it does X11's.
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(Event);
+      if (FAcceptsFiles && drag->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    }
+    case QEvent::DragLeave: return true;
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(Event);
+      if (!FAcceptsFiles) {
+        drop->ignore();
+        return true;
+      }
+      const QByteArray list = drop->mimeData()->data(QStringLiteral("text/uri-list"));
+      const std::vector<std::string> paths =
+          LocalPathsOf(std::string_view(list.constData(), std::size_t(list.size())), ThisHostName());
+      if (paths.empty()) {
+        drop->ignore();
+        return true;
+      }
+      drop->acceptProposedAction();
+      FEvents.FilesDropped(paths, DevicePoint(drop->position(), ratio));
       return true;
     }
     default: return false;

@@ -7,6 +7,7 @@
 //   message_translation.cpp  Qt events to the typed calls of WindowEvents
 //   keys.h/.cpp              key events to virtual-key codes (key_rules.h)
 //   timer.cpp                loop timers
+//   clipboard.cpp            the clipboard (QClipboard)
 //   message_box.cpp          modal boxes
 //   gl_context.cpp           pixel formats and rendering contexts
 //   frame_extents.h/.cpp     the window manager's frame, asked before the map
@@ -54,6 +55,11 @@ public:
   bool MakeCurrent(FormWindow* Window, GlContext* Context) override;
   GlContext* CurrentContext() const override;
   bool SwapBuffers(FormWindow& Window) override;
+
+  bool SetClipboardText(const std::string& Utf8) override;
+  std::optional<std::string> ClipboardText() override;
+  bool ClipboardHasText() override;
+  void ClearClipboard() override;
 };
 
 }  // namespace orvane::platform

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "box_font.h"
+#include "clipboard.h"
 #include "form_window.h"
 #include "message_box.h"
 
@@ -46,6 +47,8 @@ void DisplayBackend::Initialize() {
 void DisplayBackend::Shutdown() {
   if (!X.Dpy) return;
   if (FCurrentContext || FCurrentWindow) MakeCurrent(nullptr, nullptr);
+  if (FClipboard) FClipboard->HandOver();
+  FClipboard.reset();
   FFont.reset();
   Loop.Observe = nullptr;
   Keys.reset();
@@ -68,6 +71,24 @@ std::unique_ptr<LoopTimer> DisplayBackend::CreateTimer(std::function<void()> Tic
 BoxFont& DisplayBackend::Font() {
   if (!FFont) FFont = std::make_unique<BoxFont>(X);
   return *FFont;
+}
+
+X11Clipboard& DisplayBackend::Clipboard() {
+  if (!FClipboard) FClipboard = std::make_unique<X11Clipboard>(X, Loop);
+  return *FClipboard;
+}
+
+bool DisplayBackend::SetClipboardText(const std::string& Utf8) { return X.Dpy && Clipboard().SetText(Utf8); }
+
+std::optional<std::string> DisplayBackend::ClipboardText() {
+  if (!X.Dpy) return std::nullopt;
+  return Clipboard().Text();
+}
+
+bool DisplayBackend::ClipboardHasText() { return X.Dpy && Clipboard().HasText(); }
+
+void DisplayBackend::ClearClipboard() {
+  if (X.Dpy) Clipboard().Clear();
 }
 
 int DisplayBackend::MessageBox(FormWindow* Owner, const std::string& Text, const std::string& Caption, UINT Type) {

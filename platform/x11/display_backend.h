@@ -14,6 +14,7 @@
 
 namespace orvane::platform::x11 {
 
+class X11Clipboard;
 class X11FormWindow;
 class GlxContext;
 struct BoxFont;
@@ -53,6 +54,11 @@ public:
   GlContext* CurrentContext() const override;
   bool SwapBuffers(FormWindow& Window) override;
 
+  bool SetClipboardText(const std::string& Utf8) override;
+  std::optional<std::string> ClipboardText() override;
+  bool ClipboardHasText() override;
+  void ClearClipboard() override;
+
   // For the windows, the timers and the box.
   Connection X;
   EventLoop Loop{X};
@@ -65,6 +71,8 @@ public:
   // The server says a window's size changed: the frame drawn next must take it.
   void Resized(X11FormWindow& Window);
   BoxFont& Font();
+  // Made on first use: the clipboard, and the window drops are read into.
+  X11Clipboard& Clipboard();
 
 private:
   FormWindow* FMain = nullptr;
@@ -74,6 +82,7 @@ private:
   // has come since it last read it.
   bool FSizeReadAfterSwap = false;
   std::unique_ptr<BoxFont> FFont;
+  std::unique_ptr<X11Clipboard> FClipboard;
 };
 
 }  // namespace orvane::platform::x11

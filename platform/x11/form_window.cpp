@@ -93,6 +93,7 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   XChangeProperty(x.Dpy, FId, x.A.NetWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
   SetTitle(FAt.Title);
+  MarkDropTarget();
   FBackend.Loop.Add(FId, *this);
   FExtents.Send(x, FId);
   return true;

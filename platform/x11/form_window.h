@@ -39,6 +39,7 @@ public:
   void Activate() override;
   void Raise() override;
   void SetCursor(PointerShape Shape) override;
+  void AcceptFiles(bool Accept) override;
 
   void Handle(XEvent& Event) override;
 
@@ -80,6 +81,9 @@ private:
   void TranslateMotion(const XMotionEvent& Event);
   HeldInput HeldIn(unsigned State) const;
   void AnswerPing(const XClientMessageEvent& Event);
+  // XDND (drop_target.cpp): true when the message was one of its.
+  bool HandleDrag(const XClientMessageEvent& Event);
+  void MarkDropTarget();
 
   DisplayBackend& FBackend;
   WindowEvents& FEvents;
@@ -117,6 +121,17 @@ private:
   // The request that last sized the window: configure notifications from
   // before it (a window manager's synthetic ones with the old size) are stale.
   unsigned long FResizeSerial = 0;
+
+  // A drag over the window, from its XdndEnter to its leave or drop.
+  struct Drag {
+    Window Source = 0;
+    int Version = 0;
+    bool OffersUris = false;
+    bool Accepting = false;
+    POINT At{};
+  };
+  bool FAcceptsFiles = false;
+  Drag FDrag;
 
   // Buttons 8 and 9 have no bit in the core state.
   bool FBackDown = false, FForwardDown = false;

@@ -72,6 +72,7 @@ void X11FormWindow::Handle(XEvent& Event) {
     case ClientMessage: {
       const XClientMessageEvent& message = Event.xclient;
       const Atoms& a = FBackend.X.A;
+      if (HandleDrag(message)) return;
       if (message.message_type != a.WmProtocols || message.format != 32) return;
       if (Atom(message.data.l[0]) == a.WmDeleteWindow) FEvents.CloseRequested();
       if (Atom(message.data.l[0]) == a.NetWmPing) AnswerPing(message);

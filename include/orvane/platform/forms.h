@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "classes.h"
 #include "export.h"
@@ -42,6 +43,10 @@ using TMouseWheelEvent =
 // whatever the action, unless it is caNone.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// Files dropped on a form: their local paths (UTF-8) and the drop's position
+// in the client area.
+using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<String>& Files, TPoint Pos)>;
 
 struct TFontResource {
   int Charset;
@@ -140,6 +145,12 @@ public:
   TMouseWheelEvent OnMouseWheel;
   TNotifyEvent OnResize;
   TCloseEvent OnClose;
+
+  // Files dropped on the form, once DragAcceptFiles(Handle, TRUE) lets them
+  // in (shellapi.h): each drop comes as WM_DROPFILES, and the base window
+  // procedure raises this event with it. A function, not a member: the
+  // form's size stays that of the forms built before it.
+  TDropFilesEvent& OnDropFiles();
 
   template <class Form>
   void ApplyResource(const TFormResource<Form>& R);

@@ -8,10 +8,12 @@
 
 #include <orvane/orvane.h>
 #include <orvane/platform/classes.h>
+#include <orvane/platform/clipbrd.h>
 #include <orvane/platform/dialogs.h>
 #include <orvane/platform/entry.h>
 #include <orvane/platform/export.h>
 #include <orvane/platform/forms.h>
+#include <orvane/platform/shellapi.h>
 #include <orvane/platform/sysutils.h>
 #include <orvane/platform/timer.h>
 #include <orvane/platform/win32.h>
