@@ -160,7 +160,7 @@ TEST_F(DropFilesTest, HostileListsGiveTheValidEntriesOrNothing) {
     SCOPED_TRACE(c.mode);
     const PeerRun run = DragList(c.uris, c.mode);
     EXPECT_EQ(run.Out, "status accept=1\nfinished accept=0\n");
-    EXPECT_LT(run.Seconds, OnQt() ? 12.0 : 4.0);
+    EXPECT_LT(run.Seconds, OnQt() ? 8.0 : 4.0);
     std::printf("%s source: finished in %.2f s\n", c.mode, run.Seconds);
   }
   Pump(200);
