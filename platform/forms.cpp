@@ -14,7 +14,7 @@ TForm::~TForm() {
   delete FExtension;
 }
 
-TDropFilesEvent& TForm::OnDropFiles() {
+TForm::TDropFilesEvent& TForm::OnDropFiles() {
   if (!FExtension) FExtension = new Extension;
   return FExtension->OnDropFiles;
 }

@@ -71,9 +71,12 @@ protected:
     form->Show();
     ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed(); }));
     window = XWindowOf(*form);
-    list = testing::TempDir() + "orvane-drop-list";
+    list = testing::TempDir() + "orvane-drop-list-" + std::to_string(getpid());
   }
-  void TearDown() override { delete form; }
+  void TearDown() override {
+    delete form;
+    std::remove(list.c_str());
+  }
 
   // Drags the list onto the form at (40, 30); the peer's lines.
   PeerRun DragList(const std::string& uris, const char* mode = "good") {
