@@ -16,7 +16,7 @@ TForm::~TForm() {
   delete FExtension;
 }
 
-TDropFilesEvent& TForm::OnDropFiles() { return FExtension->OnDropFiles; }
+TForm::TDropFilesEvent& TForm::OnDropFiles() { return FExtension->OnDropFiles; }
 
 HWND TForm::GetHandle() {
   if (!FWindow) {

@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
+#include <QStringList>
+#include <algorithm>
 
 #include "qt_backend.h"
 
@@ -30,6 +32,16 @@ void CatchUpServerTime() {
   if (setTime && now) setTime(screen, now);
 }
 
+// Whether the clipboard offers text. The formats are asked for once: each of
+// Qt's own checks asks a silent owner again, and waits again.
+bool OffersText(const QMimeData* data) {
+  if (!data) return false;
+  const QStringList formats = data->formats();
+  return std::any_of(formats.begin(), formats.end(), [](const QString& format) {
+    return format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"));
+  });
+}
+
 }  // namespace
 
 bool QtBackend::SetClipboardText(const std::string& Utf8) {
@@ -43,7 +55,7 @@ bool QtBackend::SetClipboardText(const std::string& Utf8) {
 std::optional<std::string> QtBackend::ClipboardText() {
   QClipboard* clipboard = TheClipboard();
   const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-  if (!data || !data->hasText()) return std::nullopt;
+  if (!OffersText(data)) return std::nullopt;
   // Qt has made the owner's bytes text already: bytes that are not UTF-8
   // come as replacement characters.
   return data->text().toStdString();
@@ -51,8 +63,7 @@ std::optional<std::string> QtBackend::ClipboardText() {
 
 bool QtBackend::ClipboardHasText() {
   QClipboard* clipboard = TheClipboard();
-  const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-  return data && data->hasText();
+  return OffersText(clipboard ? clipboard->mimeData() : nullptr);
 }
 
 void QtBackend::ClearClipboard() {

@@ -111,8 +111,8 @@ TEST_F(ClipboardTest, RefusesBadDataWithAClearResultInBoundedTime) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Clipboard()->AsText(), "");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    // Qt's own wait for an owner is longer than the backend's second.
-    EXPECT_LT(seconds, OnQt() ? 12.0 : 2.5);
+    // Qt waits 5 s for an owner, the X11 backend a second.
+    EXPECT_LT(seconds, OnQt() ? 7.0 : 2.5);
     RecordProperty(std::string("read_seconds_") + mode, std::to_string(seconds));
     std::printf("a %s owner: empty text after %.2f s\n", mode, seconds);
   }

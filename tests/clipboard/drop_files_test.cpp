@@ -71,9 +71,12 @@ protected:
     form->Show();
     ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed(); }));
     window = XWindowOf(*form);
-    list = testing::TempDir() + "orvane-drop-list";
+    list = testing::TempDir() + "orvane-drop-list-" + std::to_string(getpid());
   }
-  void TearDown() override { delete form; }
+  void TearDown() override {
+    delete form;
+    std::remove(list.c_str());
+  }
 
   // Drags the list onto the form at (40, 30); the peer's lines.
   PeerRun DragList(const std::string& uris, const char* mode = "good") {
@@ -160,7 +163,7 @@ TEST_F(DropFilesTest, HostileListsGiveTheValidEntriesOrNothing) {
     SCOPED_TRACE(c.mode);
     const PeerRun run = DragList(c.uris, c.mode);
     EXPECT_EQ(run.Out, "status accept=1\nfinished accept=0\n");
-    EXPECT_LT(run.Seconds, OnQt() ? 12.0 : 4.0);
+    EXPECT_LT(run.Seconds, OnQt() ? 8.0 : 4.0);
     std::printf("%s source: finished in %.2f s\n", c.mode, run.Seconds);
   }
   Pump(200);

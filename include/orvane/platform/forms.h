@@ -3,7 +3,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "classes.h"
 #include "export.h"
@@ -43,10 +42,6 @@ using TMouseWheelEvent =
 // whatever the action, unless it is caNone.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
-
-// Files dropped on a form: their local paths (UTF-8) and the drop's position
-// in the client area.
-using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<String>& Files, TPoint Pos)>;
 
 struct TFontResource {
   int Charset;
@@ -148,8 +143,10 @@ public:
 
   // Files dropped on the form, once DragAcceptFiles(Handle, TRUE) lets them
   // in (shellapi.h): each drop comes as WM_DROPFILES, and the base window
-  // procedure raises this event with it. A function, not a member: the
+  // procedure raises this event with it: the local paths (UTF-8) and the
+  // drop's position in the client area. A function, not a member: the
   // form's size stays that of the forms built before it.
+  using TDropFilesEvent = std::function<void(TObject* Sender, const std::vector<String>& Files, TPoint Pos)>;
   TDropFilesEvent& OnDropFiles();
 
   template <class Form>
