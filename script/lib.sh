@@ -8,7 +8,7 @@
 # README's list is made from these (tests/install/readme_packages_test.sh).
 ORVANE_COMMON_PACKAGES=(cmake make g++ pkg-config libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxcb1-dev
   libxkbcommon-dev zlib1g-dev)
-ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev libxcursor-dev)
+ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev libxcursor-dev libxrandr-dev)
 ORVANE_BACKEND_PACKAGES_QT=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland libxkbcommon-x11-dev)
 ORVANE_BUILD_PACKAGES=("${ORVANE_COMMON_PACKAGES[@]}" "${ORVANE_BACKEND_PACKAGES_X11[@]}"
   "${ORVANE_BACKEND_PACKAGES_QT[@]}")
@@ -39,7 +39,7 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # abigail-tools (the library's ABI against the last release's), libepoxy-dev
 # (examples/shaders, built and run by a test) and libpng-dev (a test reads
 # saved frames back).
-ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox i3-wm xdotool
+ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox i3-wm xdotool x11-xserver-utils
   x11-utils libx11-dev libxtst-dev valgrind x11-apps desktop-file-utils x11-xkb-utils xkb-data weston xwayland
   doxygen python3 freeglut3-dev gdb lintian abigail-tools libepoxy-dev libpng-dev)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
