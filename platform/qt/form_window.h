@@ -32,7 +32,7 @@ public:
     raise();
     requestActivate();
   }
-  void Raise() override { raise(); }
+  void Raise() override;
   void SetCursor(PointerShape Shape) override;
 
 protected:
