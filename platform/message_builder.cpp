@@ -64,7 +64,11 @@ void MessageBuilder::ButtonPressed(MouseButton Button, POINT At, std::uint32_t T
   gHeldKeys = Held.Keys;
   const UINT down = DownMessage(Button);
   UINT msg = down;
-  if (FClickButton == unsigned(Button) && TimeMs - FClickTime < kDoubleClickMs) {
+  // Near the first press too: one far away with no move reported in between
+  // (a warp, a toolkit's own event) is a press of its own.
+  const bool near =
+      std::abs(At.x - FClickAt.x) <= kDoubleClickDistance && std::abs(At.y - FClickAt.y) <= kDoubleClickDistance;
+  if (FClickButton == unsigned(Button) && TimeMs - FClickTime < kDoubleClickMs && near) {
     msg = down + 2;  // the double click stands for the second press
     FClickButton = 0;
   } else {
