@@ -53,6 +53,16 @@ enum class WindowState { Normal, Maximized, Minimized };
 // The pointer's shape over a window; Default is the windowing system's own.
 enum class PointerShape { Default, Hidden, Arrow, Cross, IBeam, SizeAll, SizeNS, SizeWE, HandPoint, HourGlass, No };
 
+// One monitor, in device pixels of the whole desktop: its area, the part of
+// it windows may take (without the panels), and its dots per inch as the
+// desktop sets them (Xft.dpi on X11).
+struct MonitorArea {
+  RECT Bounds{};
+  RECT Workarea{};
+  int PixelsPerInch = 96;
+  bool Primary = false;
+};
+
 // A window's frame: sizeable, of a fixed size, none, or a dialog's (fixed,
 // no minimise or maximise).
 enum class Border { Sizeable, Single, Borderless, Dialog };
@@ -249,6 +259,12 @@ public:
   // The primary screen's size, device pixels.
   virtual int ScreenWidth() const = 0;
   virtual int ScreenHeight() const = 0;
+  // The monitors, the primary one among them. Default: one, the primary
+  // screen, at 96 dots per inch.
+  virtual std::vector<MonitorArea> Monitors() const {
+    const RECT all{0, 0, ScreenWidth(), ScreenHeight()};
+    return {MonitorArea{all, all, 96, true}};
+  }
 
   // A hidden window for a form, at At; Events receives its messages until the
   // window is destroyed, none before this returns.

@@ -143,6 +143,23 @@ int QtBackend::ScreenHeight() const {
   return screen ? int(std::lround(screen->geometry().height() * screen->devicePixelRatio())) : 0;
 }
 
+// Qt's screens, in device pixels; Qt's logical dots per inch times its
+// scale (Xft.dpi's on xcb).
+std::vector<MonitorArea> QtBackend::Monitors() const {
+  std::vector<MonitorArea> monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const double ratio = screen->devicePixelRatio();
+    const auto device = [ratio](const QRect& r) {
+      return RECT{LONG(std::lround(r.left() * ratio)), LONG(std::lround(r.top() * ratio)),
+                  LONG(std::lround((r.left() + r.width()) * ratio)), LONG(std::lround((r.top() + r.height()) * ratio))};
+    };
+    monitors.push_back({device(screen->geometry()), device(screen->availableGeometry()),
+                        int(std::lround(screen->logicalDotsPerInch() * ratio)), screen == primary});
+  }
+  return monitors;
+}
+
 void QtBackend::WatchMainWindow(FormWindow* Window) {
   orvane::platform::WatchMainWindow(Window ? QtFormWindow::Of(Window) : nullptr);
 }

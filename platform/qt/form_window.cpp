@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include <xcb/xcb.h>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -179,6 +180,20 @@ void QtFormWindow::SetCursor(PointerShape Shape) {
     case PointerShape::No: shape = Qt::ForbiddenCursor; break;
   }
   setCursor(QCursor(shape));
+}
+
+// On xcb the restack asked of the server itself, as Xlib's XRaiseWindow does:
+// Qt's raise() of a window that is not active was now and then lost under
+// openbox.
+void QtFormWindow::Raise() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection() || !handle()) {
+    raise();
+    return;
+  }
+  const quint32 above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(x11->connection(), xcb_window_t(winId()), XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  xcb_flush(x11->connection());
 }
 
 // Queued on the window: destroyed before its turn, it takes the call with it.

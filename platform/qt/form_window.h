@@ -34,7 +34,7 @@ public:
     raise();
     requestActivate();
   }
-  void Raise() override { raise(); }
+  void Raise() override;
   void SetCursor(PointerShape Shape) override;
   void AcceptFiles(bool Accept) override { FAcceptsFiles = Accept; }
 

@@ -32,6 +32,7 @@ public:
   std::string ApplicationName() const override;
   int ScreenWidth() const override;
   int ScreenHeight() const override;
+  std::vector<MonitorArea> Monitors() const override;
 
   std::unique_ptr<FormWindow> CreateWindow(WindowEvents& Events, const WindowPlacement& At) override;
   void WatchMainWindow(FormWindow* Window) override;

@@ -343,7 +343,14 @@ void X11FormWindow::SetBorder(Border Style) {
   const bool switching = FShown && FState == WindowState::Maximized && wasFullScreen != FullScreen();
   if (switching) RequestMaximized(false);  // the old border's state off, the new one's on
   SetBorderHints();
-  if (switching) RequestMaximized(true);
+  if (switching) {
+    RequestMaximized(true);
+    // Maximised all along: the window manager's report between the two
+    // requests is on the way.
+    FRequested = WindowState::Maximized;
+    FRequestedAt = Clock::now();
+    CheckStateAfterRequest();
+  }
   XFlush(FBackend.X.Dpy);
 }
 

@@ -288,7 +288,10 @@ TEST_F(WindowControl, FocusComesAsWmActivateAndTheFormsAndApplicationsEvents) {
     EXPECT_EQ(other->Active(), s.focused == otherId);
   }
   std::system("kill $(cat focus-thief.pid); rm -f focus-thief.pid");
-  // Raised without the focus: the top of the stacking order.
+  // Raised without the focus: the top of the stacking order. The window
+  // manager's raise of the form it activated comes first.
+  ASSERT_TRUE(Pump(3000, [&] { return !xclient::TitledWindows().empty() && xclient::TitledWindows().back() == id; }));
+  Pump(200);
   other->BringToFront();
   EXPECT_TRUE(
       Pump(3000, [&] { return !xclient::TitledWindows().empty() && xclient::TitledWindows().back() == otherId; }));

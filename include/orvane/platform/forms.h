@@ -82,6 +82,22 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 using TCursor = int;
 constexpr TCursor crDefault = 0, crNone = -1, crArrow = -2, crCross = -3, crIBeam = -4, crSizeNS = -7, crSizeWE = -9,
                   crHourGlass = -11, crNo = -18, crHandPoint = -21, crSizeAll = -22;
+// A rectangle of the desktop, device pixels; Right and Bottom are past it.
+struct TRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool operator==(const TRect&) const = default;
+};
+// One monitor of the desktop (TScreen::Monitors): its area, the part windows
+// may take (without panels), its dots per inch as the desktop sets them.
+struct TMonitor {
+  int MonitorNum = 0;
+  TRect BoundsRect;
+  TRect WorkareaRect;
+  int PixelsPerInch = 96;
+  bool Primary = false;
+};
 // A form's frame (TForm::BorderStyle): sizeable, of a fixed size, none, or a
 // dialog's (fixed, no minimise or maximise).
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -189,6 +205,8 @@ public:
   // Screen->Cursor is not crDefault, that one shows instead.
   TCursor Cursor() const;
   void SetCursor(TCursor Value);
+  // The monitor that holds the most of the form's bounds.
+  TMonitor Monitor() const;
 
 protected:
   // The construction body. CreateForm runs it once the object has its final
@@ -278,6 +296,13 @@ public:
   // task, say); crDefault gives each form its own again.
   TCursor Cursor() const;
   void SetCursor(TCursor Value);
+
+  // The desktop's monitors as they are now (XRandR on X11, Qt's screens on
+  // Qt); one, the screen, before Application->Initialize().
+  int MonitorCount() const;
+  TMonitor Monitors(int Index) const;
+  // The primary monitor's.
+  int PixelsPerInch() const;
 };
 
 extern ORVANE_API TScreen* Screen;
