@@ -280,8 +280,16 @@ TEST_F(WindowControl, FocusComesAsWmActivateAndTheFormsAndApplicationsEvents) {
   for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     events.clear();
-    s.act();
-    EXPECT_TRUE(Pump(3000, [&] { return xclient::FocusedClient() == s.focused && events.size() >= s.events.size(); }));
+    // Asked again where the window manager has not moved the focus within a
+    // second: a loaded machine can get a request to it before it has settled
+    // the last change, and it may drop it (the backend's word is "ask").
+    const auto there = [&] { return xclient::FocusedClient() == s.focused && events.size() >= s.events.size(); };
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+      s.act();
+      moved = Pump(1000, there);
+    }
+    EXPECT_TRUE(moved);
     Pump(300);
     EXPECT_EQ(events, s.events);
     EXPECT_EQ(form->Active(), s.focused == id);
