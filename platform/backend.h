@@ -50,6 +50,18 @@ struct WindowPlacement {
 
 enum class WindowState { Normal, Maximized, Minimized };
 
+// The state a show command (SW_...) asks for; SW_SHOW and the like keep Current.
+inline WindowState StateOfShowCommand(int Command, WindowState Current) {
+  switch (Command) {
+    case SW_SHOWMAXIMIZED: return WindowState::Maximized;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE: return WindowState::Minimized;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL: return WindowState::Normal;
+    default: return Current;
+  }
+}
+
 // The pointer's shape over a window; Default is the windowing system's own.
 enum class PointerShape { Default, Hidden, Arrow, Cross, IBeam, SizeAll, SizeNS, SizeWE, HandPoint, HourGlass, No };
 

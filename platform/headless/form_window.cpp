@@ -78,15 +78,7 @@ void HeadlessWindow::Show(int Command) {
     FAt.Height = at.Height;
   }
   Create();
-  WindowState target = FState;
-  switch (Command) {
-    case SW_SHOWMAXIMIZED: target = WindowState::Maximized; break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: target = WindowState::Minimized; break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL: target = WindowState::Normal; break;
-    default: break;
-  }
+  const WindowState target = StateOfShowCommand(Command, FState);
   const bool first = !FEverShown;
   FShown = FEverShown = true;
   FState = target;

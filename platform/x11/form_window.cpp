@@ -252,15 +252,7 @@ void X11FormWindow::Show(int Command) {
     return;
   }
   if (!FId) Create(DefaultVisual(x.Dpy, x.Screen), DefaultDepth(x.Dpy, x.Screen));
-  WindowState target = FState;
-  switch (Command) {
-    case SW_SHOWMAXIMIZED: target = WindowState::Maximized; break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE: target = WindowState::Minimized; break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL: target = WindowState::Normal; break;
-    default: break;
-  }
+  const WindowState target = StateOfShowCommand(Command, FState);
   if (!FShown) {
     if (!FEverShown) PlaceBeforeFirstMap();
     // A window that is not mapped carries its state into the map itself.
