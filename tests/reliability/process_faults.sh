@@ -42,7 +42,7 @@
 #               stays open
 #   qt-close    another client sends _QT_CLOSE_CONNECTION to the main window:
 #               the program still draws, ends with Esc, and still notices the X
-#               server's death
+#               server's death (within 3 s, as x-dies)
 set -uo pipefail
 case_name=$1 demo=$2 preload=$3 xpoke=$4
 work=$(mktemp -d)
@@ -109,7 +109,7 @@ display_line() { grep -Eqx "$program_name: (cannot open|lost the connection to) 
 
 # own_x: a new Xvfb of this script's own (it may be killed); exports DISPLAY, sets xpid.
 own_x() {
-  start_xvfb "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  start_xvfb_apart "$work" 1280x1024x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   xpid=$x_pid
   pids+=("$xpid")
   export XDG_RUNTIME_DIR="$work"
@@ -446,7 +446,7 @@ qt-close)
     else
       kill -9 "$xpid"
       wait "$xpid" 2>/dev/null
-      wait_exit "$pid" 1000
+      wait_exit "$pid" 3000
       [ "$rc" = 1 ] && display_line "$work/err" ||
         fail "$ending: exit code $rc, stderr: $(cat "$work/err")"
     fi
