@@ -560,27 +560,29 @@ TEST_F(RealInput, AltWithACharacterKeyGivesASystemCharacter) {
   EXPECT_TRUE(form->Typed.empty());
 }
 
-// A sentence typed as a user's input tool types it: xdotool maps a spare key
-// code for each character the layout lacks (VK_PACKET), on the US layout and
-// on the German one; a character beyond the BMP comes as its surrogate pair.
-// A client reads the key's symbol from the server's keymap after the event:
-// xdotool's delay keeps its mapping in place that long.
+// A sentence typed as a user's input tool types it, a character at a time: on
+// the layout's own keys where it has the character, on a spare key code
+// mapped for it (VK_PACKET) where it lacks it, on the US layout and on the
+// German one; a character beyond the BMP comes as its surrogate pair.
 TEST_F(RealInput, ATypedSentenceWithAccentsComesBackThroughOnKeyPress) {
-  const std::string sentence = "Noël: crème brûlée à 5 € — déjà vu? Straße 😀";
+  const std::u32string sentence = U"Noël: crème brûlée à 5 € — déjà vu? Straße 😀";
+  const std::u16string expected = u"Noël: crème brûlée à 5 € — déjà vu? Straße 😀";
   for (const char* layout : {"us", "de"}) {
     SCOPED_TRACE(layout);
     SetLayout(layout);
     form->Typed.clear();
     form->KeysAndChars.clear();
-    const std::string command = "xdotool type --delay 100 '" + sentence + "' &";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::u16string expected = u"Noël: crème brûlée à 5 € — déjà vu? Straße 😀";
-    Pump(20000, [&] { return form->Typed.size() >= expected.size(); });
-    Pump(300);
-    EXPECT_EQ(Utf8(form->Typed), sentence);
+    for (char32_t c : sentence) {
+      const std::size_t units = form->Typed.size() + (c > 0xFFFF ? 2 : 1);
+      EXPECT_TRUE(xclient::TypeCharacter(c, [&] { return Pump(5000, [&] { return form->Typed.size() >= units; }); }))
+          << "U+" << std::hex << unsigned(c) << " did not come";
+    }
+    Pump(100);
+    EXPECT_EQ(form->Typed, expected) << Utf8(form->Typed);
     EXPECT_EQ(form->Typed.size(), expected.size()) << "😀 as two units";
-    for (const auto& [msg, wparam] : form->KeysAndChars)
+    for (const auto& [msg, wparam] : form->KeysAndChars) {
       if (msg == WM_KEYDOWN) EXPECT_NE(wparam, 0u) << "a key-down without a code";
+    }
   }
 }
 

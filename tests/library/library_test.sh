@@ -168,16 +168,33 @@ step "the README's typing view: the text typed, dead keys and a character beyond
 start "$bin/readme_keys"
 win=$(shown '^Type here$')
 xdotool windowfocus --sync "$win"
+# title_is TEXT: waits up to 5 s until the view's title is TEXT.
+title_is() {
+  for _ in $(seq 100); do
+    typed=$(xdotool getwindowname "$win")
+    [ "$typed" = "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+# spare_type KEYSYM TITLE: a character the layout lacks, as an input tool
+# types it: on a spare key code mapped to it until the title shows it (a
+# client reads a key's symbol from the keymap after the event).
+spare_type() {
+  local code
+  code=$(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" && $2 >= 10 {print $2; exit}')
+  xmodmap -e "keycode $code = $1 $1"
+  xdotool key "$code"
+  title_is "$2"
+  xmodmap -e "keycode $code ="
+}
 setxkbmap -layout de
-xdotool type --delay 60 'Noël x'
+xdotool type --delay 60 'No'
+spare_type ediaeresis 'Noë'
+xdotool type --delay 60 'l x'
 xdotool key --delay 60 BackSpace dead_acute e space
-xdotool type --delay 60 '😀'
-typed=
-for _ in $(seq 100); do
-  typed=$(xdotool getwindowname "$win")
-  [ "$typed" = "Noël é 😀" ] && break
-  sleep 0.05
-done
+spare_type U1F600 'Noël é 😀'
+title_is "Noël é 😀"
 setxkbmap -layout us
 [ "$typed" = "Noël é 😀" ] || fail "the typing view's title is '$typed', not 'Noël é 😀'"
 press "$win" Escape

@@ -642,6 +642,48 @@ std::string KeysymNameAt(int code, int group) {
   return result;
 }
 
+bool TypeCharacter(char32_t c, const std::function<bool()>& arrived) {
+  Display* d = Connection();
+  if (!d) return false;
+  // Latin-1 has keysyms of its own numbers, everything else Unicode's.
+  const KeySym sym = c < 0x100 ? KeySym(c) : KeySym(0x01000000 + c);
+  // The keymap as it is now, read on a connection of its own (see KeycodeOf).
+  int code = 0, level = 0, spare = 0;
+  if (Display* look = XOpenDisplay(nullptr)) {
+    XkbStateRec state{};
+    XkbGetState(look, XkbUseCoreKbd, &state);
+    int minCode = 0, maxCode = 0;
+    XDisplayKeycodes(look, &minCode, &maxCode);
+    for (int k = minCode; k <= maxCode && !code; ++k) {
+      for (int l : {0, 1})
+        if (!code && XkbKeycodeToKeysym(look, KeyCode(k), state.group, l) == sym) code = k, level = l;
+      if (!spare && XkbKeycodeToKeysym(look, KeyCode(k), 0, 0) == NoSymbol) spare = k;
+    }
+    XCloseDisplay(look);
+  }
+  if (code) {
+    const KeyCode shift = XKeysymToKeycode(d, XStringToKeysym("Shift_L"));
+    if (level) XTestFakeKeyEvent(d, shift, True, CurrentTime);
+    XTestFakeKeyEvent(d, unsigned(code), True, CurrentTime);
+    XTestFakeKeyEvent(d, unsigned(code), False, CurrentTime);
+    if (level) XTestFakeKeyEvent(d, shift, False, CurrentTime);
+    XSync(d, False);
+    return arrived();
+  }
+  if (!spare) return false;
+  KeySym mapped[2] = {sym, sym};
+  XChangeKeyboardMapping(d, spare, 2, mapped, 1);
+  XSync(d, False);
+  XTestFakeKeyEvent(d, unsigned(spare), True, CurrentTime);
+  XTestFakeKeyEvent(d, unsigned(spare), False, CurrentTime);
+  XSync(d, False);
+  const bool came = arrived();
+  KeySym none[2] = {NoSymbol, NoSymbol};
+  XChangeKeyboardMapping(d, spare, 2, none, 1);
+  XSync(d, False);
+  return came;
+}
+
 void LockGroup(int group) {
   if (Display* d = Connection()) {
     XkbLockGroup(d, XkbUseCoreKbd, unsigned(group));

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,13 @@ void KeyByCode(int code, bool down);
 int KeycodeOf(const std::string& keysym);
 // The name of the keysym on the key's first level in the layout group; "" if none.
 std::string KeysymNameAt(int code, int group = 0);
+// A character typed as an input tool types it: on the layout's key that has
+// it (with Shift where it is the key's second level), else on a spare key
+// code mapped to its keysym. A client reads a key's symbol from the server's
+// keymap after the event, so the spare mapping stays until `arrived` (which
+// waits, pumping the program, until the character came) returns; false when
+// it did not come or nothing could carry it.
+bool TypeCharacter(char32_t c, const std::function<bool()>& arrived);
 // Locks the keyboard's layout group, as a layout switcher does.
 void LockGroup(int group);
 // Whether another client (a window manager's menu, say) holds the keyboard.
