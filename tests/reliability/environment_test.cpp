@@ -246,12 +246,22 @@ TEST_F(Shown, EveryKeyWithEveryModifierChangesNothingAndNothingSticks) {
 TEST_F(Shown, AKeyHeldForSecondsActsOncePerRepeatAndEndsClean) {
   if (!xclient::AutoRepeatOn()) GTEST_SKIP() << "the X server does not repeat keys";
   xclient::SetRepeat(300, 10);  // a fast typist's setting: a hundred repeats a second
+  // Until the repeats queued behind a release are handled (a program on a
+  // loaded machine draws fewer than a hundred frames a second): no frame for 300 ms.
+  const auto drained = [&] {
+    int seen = form->Frames;
+    auto since = std::chrono::steady_clock::now();
+    Pump(15000, [&] {
+      if (form->Frames != seen) seen = form->Frames, since = std::chrono::steady_clock::now();
+      return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(300);
+    });
+  };
   const int frames = form->Frames;
   const bool lightWas = glIsEnabled(GL_LIGHT5);
   xclient::Key("5", true);
   Pump(2000);
   xclient::Key("5", false);
-  Pump(300);
+  drained();
   const int presses = form->Frames - frames;  // one frame for each press, repeats included
   EXPECT_GT(presses, 10) << "the key did not repeat";
   EXPECT_EQ(bool(glIsEnabled(GL_LIGHT5)), presses % 2 ? !lightWas : lightWas);
@@ -261,7 +271,7 @@ TEST_F(Shown, AKeyHeldForSecondsActsOncePerRepeatAndEndsClean) {
   Pump(6000, [&] { return form->GetNatezenieSwiatlaOtoczenia() >= 1.0f; });
   Pump(300);  // and on past the top
   xclient::Key("equal", false);
-  Pump(200);
+  drained();
   const float top = form->GetNatezenieSwiatlaOtoczenia();
   // Nothing stuck: the next plain key is one press.
   const int after = form->Frames;
