@@ -1,16 +1,15 @@
 #include "form_window.h"
 
+#include <xcb/xcb.h>
+
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
 #include <utility>
 
-#include <xcb/xcb.h>
-#include <QCursor>
-#include <QGuiApplication>
-#include <QScreen>
-
 #include "qt_backend.h"
+#include "withdrawal.h"
 
 namespace orvane::platform {
 
@@ -62,7 +61,11 @@ WindowState QtFormWindow::State() const {
 }
 
 void QtFormWindow::Show(int Command) {
-  if (Command != SW_HIDE && !isVisible()) PlaceBeforeFirstMap();
+  if (Command != SW_HIDE && !isVisible()) {
+    PlaceBeforeFirstMap();
+    if (std::exchange(FWithdrawn, false)) AwaitWithdrawal(*this);
+  }
+  if (Command == SW_HIDE && isVisible()) FWithdrawn = FrameExtentsRequest::WindowManagerRuns(*this);
   const bool minimize = Command == SW_MINIMIZE || Command == SW_SHOWMINIMIZED;
   if (OnWayland() && FMinimizedOnWayland && !minimize && Command != SW_SHOW) {
     // The compositor keeps a minimised surface off screen for good: a new

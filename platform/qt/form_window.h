@@ -62,6 +62,7 @@ private:
   // Minimised on Wayland, where Qt forgets the state at once: xdg-shell tells
   // a client nothing of its minimise and has no request to undo it.
   bool FMinimizedOnWayland = false;
+  bool FWithdrawn = false;  // hidden while an X11 window manager ran, not shown since
   Border FBorder = Border::Sizeable;
   bool FAcceptsFiles = false;
 };

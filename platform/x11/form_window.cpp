@@ -242,11 +242,29 @@ void X11FormWindow::MaximizeItself(bool On) {
   }
 }
 
+// A window manager that unmanages a withdrawn window removes its
+// _NET_WM_STATE (EWMH): mapped again before the manager has caught up, the
+// window would lose the state written for the new map. ICCCM 4.1.4: wait
+// until the manager removes WM_STATE or sets it withdrawn (a second at most,
+// for a manager that never does).
+void X11FormWindow::AwaitWithdrawal() {
+  FWithdrawn = false;
+  const Connection& x = FBackend.X;
+  constexpr long kWithdrawnState = 0;
+  for (const auto until = Clock::now() + 1s; Clock::now() < until; usleep(2000)) {
+    const std::optional<long> state = x.WmStateOf(FId);
+    if (!state || *state == kWithdrawnState) return;
+  }
+}
+
 void X11FormWindow::Show(int Command) {
   if (FGone) return;
   const Connection& x = FBackend.X;
   if (Command == SW_HIDE) {
-    if (FShown && FId) XWithdrawWindow(x.Dpy, FId, x.Screen);
+    if (FShown && FId) {
+      XWithdrawWindow(x.Dpy, FId, x.Screen);
+      FWithdrawn = x.RunningWindowManager() != 0;
+    }
     FShown = false;
     XFlush(x.Dpy);
     return;
@@ -255,6 +273,7 @@ void X11FormWindow::Show(int Command) {
   const WindowState target = StateOfShowCommand(Command, FState);
   if (!FShown) {
     if (!FEverShown) PlaceBeforeFirstMap();
+    if (FWithdrawn) AwaitWithdrawal();
     // A window that is not mapped carries its state into the map itself.
     if (target == WindowState::Maximized) {
       const Atom maximized[] = {x.A.NetWmStateMaximizedVert, x.A.NetWmStateMaximizedHorz};

@@ -64,6 +64,8 @@ private:
   void RequestMaximized(bool On);
   // Without a window manager: the window takes the screen and gives it back.
   void MaximizeItself(bool On);
+  // Until the window manager has let go of the window the program withdrew.
+  void AwaitWithdrawal();
   // The border's hints: the window manager's decorations and functions, a
   // fixed size, the dialog type.
   void SetBorderHints();
@@ -105,6 +107,7 @@ private:
   bool FMapped = false;
   bool FExposed = false;
   bool FEverShown = false;
+  bool FWithdrawn = false;  // hidden while a window manager ran, not mapped since
   bool FGone = false;
   WindowState FState = WindowState::Normal;
   WindowPlacement FRestoreTo;  // the client's bounds before it maximised itself

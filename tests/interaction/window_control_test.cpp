@@ -5,10 +5,14 @@
 // window manager, comes with the WM_SIZE Windows sends.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/probe.h"
@@ -358,11 +362,22 @@ TEST(WindowControlBeforeShow, TheStoredBoundsAndStateAreTheFirstShows) {
   EXPECT_TRUE(Pump(5000, [&] {
     return WindowOf(*form)->Exposed() && xclient::FrameRect(id) == xclient::Rect{60, 70, 500, 300};
   })) << Show(xclient::FrameRect(id));
+  // Shown again before the window manager has let go of it: a manager that
+  // unmanages a withdrawn window late removes the state written for the map.
+  const char* wm = std::getenv("ORVANE_TEST_WM_PID");
+  ASSERT_TRUE(wm) << "no window manager's pid from the session";
+  const pid_t manager = pid_t(std::atol(wm));
+  ASSERT_EQ(kill(manager, SIGSTOP), 0);
   ShowWindow(form->GetHandle(), SW_HIDE);
   ASSERT_TRUE(Pump(3000, [&] { return !xclient::Viewable(id); }));
   form->SetWindowState(wsMaximized);
   EXPECT_EQ(form->WindowState(), wsMaximized);
+  std::thread late([manager] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(manager, SIGCONT);
+  });
   form->Show();
+  late.join();
   EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed() && form->ClientWidth() > 1800; }));
   EXPECT_EQ(form->WindowState(), wsMaximized);
   delete form;
