@@ -373,6 +373,25 @@ std::vector<std::string> AtomNames(unsigned long window, const std::string& prop
   return names;
 }
 
+std::vector<std::uint32_t> Cardinals(unsigned long window, const std::string& property) {
+  std::vector<std::uint32_t> values;
+  Display* d = Connection();
+  if (!d) return values;
+  QuietErrors quiet;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  // Each 32-bit value comes in a long of the client's.
+  if (XGetWindowProperty(d, Window(window), XInternAtom(d, property.c_str(), False), 0, 1L << 24, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      data && format == 32)
+    for (unsigned long i = 0; i < count; ++i)
+      values.push_back(std::uint32_t(reinterpret_cast<unsigned long*>(data)[i]));
+  if (data) XFree(data);
+  return values;
+}
+
 unsigned long TransientFor(unsigned long window) {
   Display* d = Connection();
   if (!d) return 0;
