@@ -163,5 +163,5 @@ show '^Orvane cube$' "$cube_background" -- env LD_LIBRARY_PATH="$lib" "$work/pc/
 step "the packaged demo"
 dpkg -x "$(file_of Demo)" "$root"
 LD_LIBRARY_PATH=$lib loads_library_from "$root/usr/bin/orvane-demo" "$lib"
-show '^Orvane, OpenGL ' -- env LD_LIBRARY_PATH="$lib" "$root/usr/bin/orvane-demo"
+icon=48x48 show '^Orvane, OpenGL ' -- env LD_LIBRARY_PATH="$lib" "$root/usr/bin/orvane-demo"
 echo "deb test passed"
