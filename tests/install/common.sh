@@ -67,7 +67,7 @@ component_files() {
   esac
 }
 development_files() {
-  printf '%s\n' "$includedir"/orvane/platform/{classes,clipbrd,dialogs,entry,export,forms,shellapi,sysutils,timer,win32}.h \
+  printf '%s\n' "$includedir"/orvane/platform/{classes,clipbrd,dialogs,entry,export,forms,graphics,shellapi,sysutils,timer,win32}.h \
     "$includedir/orvane/view/Orvane.h" "$includedir/orvane/testing.h" "$includedir/orvane/version.h" \
     "$includedir/orvane/orvane.h" \
     "$libdir"/cmake/Orvane/Orvane{Config,ConfigVersion,Targets-CONFIG,Targets}.cmake \

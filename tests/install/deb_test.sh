@@ -67,7 +67,7 @@ step "dependencies"
 # From dpkg-shlibdeps: GL, GLU, libpng, the C++ run time; no Qt, which only the
 # Qt backend's package brings (with its private ABI, exactly this Qt).
 has_depends Runtime 'libopengl0|libgl1( .*)?' 'libglu1-mesa( \| libglu1)?' 'libc6 \(>= [0-9.]+\)' \
-  'libstdc\+\+6 \(>= [0-9.]+\)' 'libpng16-16 \(>= [0-9.]+\)'
+  'libstdc\+\+6 \(>= [0-9.]+\)' 'libpng16-16 \(>= [0-9.-]+\)'
 qt_in_runtime=$(depends Runtime | grep -iE 'qt' || true)
 [ -z "$qt_in_runtime" ] || fail "liborvane$major depends on Qt: $qt_in_runtime"
 suggests=$(IFS=,; echo "${module_packages[*]}" | sed 's/,/, /g')
