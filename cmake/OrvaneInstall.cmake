@@ -30,7 +30,7 @@ list(REMOVE_DUPLICATES ORVANE_HEADER_DIRS)
 set(ORVANE_INSTALL_DIRS ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_LIBDIR}/${ORVANE_MODULE_DIR}
   ${CMAKE_INSTALL_LIBDIR}/pkgconfig
   ${ORVANE_CMAKE_DIR} ${CMAKE_INSTALL_INCLUDEDIR}/orvane ${ORVANE_HEADER_DIRS} ${ORVANE_DESKTOP_DIR}
-  ${ORVANE_ICON_DIR} ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR}/man1)
+  ${ORVANE_ICON_DIR} ${ORVANE_DEMO_ICON_DIR} ${CMAKE_INSTALL_DOCDIR} ${CMAKE_INSTALL_MANDIR}/man1)
 
 # First of all rules, so that it sees the destination as it was before.
 set(ORVANE_RECORD_DIR ${PROJECT_BINARY_DIR}/install-records)
@@ -133,6 +133,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/demo/orvane-demo.desktop
   DESTINATION ${ORVANE_DESKTOP_DIR} COMPONENT Demo ${demo_in_plain_install})
 install(FILES ${PROJECT_SOURCE_DIR}/demo/orvane-demo.svg
   DESTINATION ${ORVANE_ICON_DIR} COMPONENT Demo ${demo_in_plain_install})
+# The same at 48 x 48 pixels, which the demo's window shows (app/CMakeLists.txt).
+install(FILES ${PROJECT_SOURCE_DIR}/demo/orvane-demo.png
+  DESTINATION ${ORVANE_DEMO_ICON_DIR} COMPONENT Demo ${demo_in_plain_install})
 
 include(${CMAKE_CURRENT_LIST_DIR}/OrvaneDocs.cmake)
 

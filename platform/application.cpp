@@ -7,6 +7,7 @@
 #include <orvane/platform/forms.h>
 #include "backend_choice.h"
 #include "deferred_exception.h"
+#include "form_link.h"
 #include "startup_stamps.h"
 
 namespace orvane::platform {
@@ -75,6 +76,7 @@ void TApplication::Initialize() {
   if (FInitialized) return;
   FInitialized = true;
   StartBackend();
+  if (!Icon()->Empty()) TheBackend().SetApplicationIcon(PixelsOf(*Icon()));
   StampStartup(StartupPhase::Backend, TheBackend().Name());
 }
 

@@ -79,6 +79,15 @@ struct MonitorArea {
 // no minimise or maximise).
 enum class Border { Sizeable, Single, Borderless, Dialog };
 
+// A window's icon as the caller holds it, for the length of the call:
+// Width x Height pixels, 0xAARRGGBB (alpha not premultiplied), rows top
+// first. Null pixels: no icon of the program's own.
+struct IconPixels {
+  int Width = 0;
+  int Height = 0;
+  const std::uint32_t* Argb = nullptr;
+};
+
 // Mouse buttons, as bits of HeldInput::Buttons.
 enum class MouseButton : unsigned { Left = 1, Right = 2, Middle = 4, Back = 8, Forward = 16 };
 
@@ -204,6 +213,10 @@ public:
   // The pointer's shape over the window, from the user's cursor theme where
   // the windowing system has one. Default: nothing (the system's own).
   virtual void SetCursor(PointerShape Shape) { (void)Shape; }
+  // The window's icon, at once or at creation (_NET_WM_ICON on X11): the
+  // form's own or the application's, as the portable half chose; none leaves
+  // the desktop's own. Default: nothing (no window icons).
+  virtual void SetIcon(const IconPixels& Icon) { (void)Icon; }
   // Whether the window takes files dropped on it, reported as FilesDropped;
   // one that does not refuses the drag. Off for a new window. A backend
   // whose windowing system has no drops keeps this default: it takes none.
@@ -277,6 +290,10 @@ public:
     const RECT all{0, 0, ScreenWidth(), ScreenHeight()};
     return {MonitorArea{all, all, 96, true}};
   }
+
+  // The application's icon, for the windows the portable half gives none (a
+  // message box); called again on each change. Default: nothing.
+  virtual void SetApplicationIcon(const IconPixels& Icon) { (void)Icon; }
 
   // A hidden window for a form, at At; Events receives its messages until the
   // window is destroyed, none before this returns.

@@ -15,7 +15,15 @@ struct TForm::Extension {
   TNotifyEvent OnActivate, OnDeactivate;
   TCursor Cursor = crDefault;
   TDropFilesEvent OnDropFiles;
+  TIcon Icon;
 };
+
+// What a change of an icon does: its owner's windows take the picture.
+struct IconOwner {
+  static void Watch(TIcon& Icon, std::function<void()> Changed) { Icon.FChanged = std::move(Changed); }
+};
+// Application's icon, which a form shows while its own is empty.
+TIcon& TheApplicationIcon();
 
 // Whether the focus is in one of the program's forms, and the application's
 // events that tell it.

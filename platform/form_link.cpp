@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "deferred_exception.h"
+#include "form_extension.h"
 #include "session_record.h"
 #include "startup_stamps.h"
 
@@ -97,6 +98,11 @@ PointerShape ShapeOf(TCursor Cursor) {
 void FormLink::SetFormCursor(TCursor Cursor) {
   FFormCursor = Cursor;
   ShowCursor();
+}
+
+void FormLink::ShowIcon() {
+  const TIcon* icon = FForm.Icon();
+  FWindow->SetIcon(PixelsOf(icon->Empty() ? TheApplicationIcon() : *icon));
 }
 
 void FormLink::ShowCursor() {

@@ -21,6 +21,9 @@ struct HDC__ {
   bool FormatSet = false;
 };
 
+// An icon's pixels as a backend takes them; none for an empty one.
+IconPixels PixelsOf(const TIcon& Icon);
+
 class FormLink final : public MessageBuilder {
 public:
   // Creates the form's window, hidden, through the backend.
@@ -58,6 +61,8 @@ public:
   // is not crDefault.
   void SetFormCursor(TCursor Cursor);
   void ShowCursor();
+  // The form's icon, else the application's.
+  void ShowIcon();
   // Each form's window.
   static void ForEach(const std::function<void(FormLink&)>& Call);
   bool InClientArea(POINT At) const override;

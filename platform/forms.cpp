@@ -7,7 +7,11 @@
 
 namespace orvane::platform {
 
-TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FExtension(new Extension) {}
+TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FExtension(new Extension) {
+  IconOwner::Watch(FExtension->Icon, [this] {
+    if (FWindow) FWindow->ShowIcon();
+  });
+}
 
 TForm::~TForm() {
   if (Application) Application->RemoveForm(this);
@@ -26,6 +30,7 @@ HWND TForm::GetHandle() {
     if (Application && Application->MainForm() == this) TheBackend().WatchMainWindow(&FWindow->Window());
     if (FExtension->BorderStyle != bsSizeable) SetBorderStyle(FExtension->BorderStyle);
     if (FExtension->Cursor != crDefault || Screen->Cursor() != crDefault) FWindow->SetFormCursor(FExtension->Cursor);
+    FWindow->ShowIcon();
   }
   return &FWindow->Window();
 }

@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,48 +19,26 @@ namespace orvane::platform {
 
 namespace {
 
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(std::uint8_t(v >> 24));
-  out.push_back(std::uint8_t(v >> 16));
-  out.push_back(std::uint8_t(v >> 8));
-  out.push_back(std::uint8_t(v));
-}
-
-// Length, type, data and the CRC of type and data.
-void PutChunk(std::vector<std::uint8_t>& out, const char (&type)[5], const std::vector<std::uint8_t>& data) {
-  PutBigEndian(out, std::uint32_t(data.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  const uLong crc = crc32(0L, out.data() + start, uInt(out.size() - start));
-  PutBigEndian(out, std::uint32_t(crc));
-}
+// Bounds that keep a damaged or hostile file from taking the memory: a
+// frame of 16384 x 16384 at most.
+constexpr off_t kLargestFile = off_t(1) << 30;
+constexpr std::uint64_t kLargestPicture = std::uint64_t(1) << 28;
 
 bool Encode(int width, int height, const std::vector<std::uint8_t>& rgb, std::vector<std::uint8_t>& png) {
-  const std::size_t stride = std::size_t(width) * 3;
-  // Each row is led by its filter type: 0, none. A frame is mostly flat
-  // colour, which deflate takes well as it is.
-  std::vector<std::uint8_t> rows;
-  rows.reserve((stride + 1) * std::size_t(height));
-  for (int y = 0; y < height; ++y) {
-    rows.push_back(0);
-    rows.insert(rows.end(), rgb.begin() + std::ptrdiff_t(stride * y), rgb.begin() + std::ptrdiff_t(stride * (y + 1)));
-  }
-  uLongf packedSize = compressBound(uLong(rows.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(width);
+  image.height = png_uint_32(height);
+  image.format = PNG_FORMAT_RGB;
+  // Written once into room for the largest outcome: a size asked for first
+  // would compress the frame twice.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  png.resize(size);
+  if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+    png_image_free(&image);
     return false;
-  packed.resize(packedSize);
-
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  png.assign(kSignature, kSignature + 8);
-  std::vector<std::uint8_t> header;
-  PutBigEndian(header, std::uint32_t(width));
-  PutBigEndian(header, std::uint32_t(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, truecolour, deflate, adaptive filters, no interlace
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", packed);
-  PutChunk(png, "IEND", {});
+  }
+  png.resize(size);
   return true;
 }
 
@@ -91,93 +69,78 @@ int CreateBeside(const std::string& target, std::string& name) {
   return -1;
 }
 
-std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return std::uint32_t(d[at]) << 24 | std::uint32_t(d[at + 1]) << 16 | std::uint32_t(d[at + 2]) << 8 | d[at + 3];
-}
-
-int Paeth(int a, int b, int c) {
-  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+// The whole file, opened without blocking (a FIFO of that name does not
+// hang the caller) and taken only when it is a regular file.
+bool ReadWhole(const std::string& FileName, std::vector<std::uint8_t>& Data, std::string& Why) {
+  const int fd = open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    Why = std::strerror(errno);
+    return false;
+  }
+  struct stat file {};
+  bool read = false;
+  if (fstat(fd, &file) != 0) {
+    Why = std::strerror(errno);
+  } else if (!S_ISREG(file.st_mode)) {
+    Why = "not a regular file";
+  } else if (file.st_size > kLargestFile) {
+    Why = "too large for a picture";
+  } else {
+    Data.resize(std::size_t(file.st_size));
+    std::size_t done = 0;
+    while (done < Data.size()) {
+      const ssize_t n = ::read(fd, Data.data() + done, Data.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += std::size_t(n);
+    }
+    Data.resize(done);  // a file that shrank meanwhile is as short as it is now
+    read = true;
+  }
+  close(fd);
+  return read;
 }
 
 }  // namespace
 
-bool ReadPngFile(const std::string& FileName, int& Width, int& Height, std::vector<std::uint8_t>& Rgb,
-                 std::string& Why) {
-  std::ifstream in(FileName, std::ios::binary);
-  if (!in) {
-    Why = std::strerror(errno);
-    return false;
-  }
-  const std::vector<std::uint8_t> d{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (d.size() < 8 || !std::equal(kSignature, kSignature + 8, d.begin())) {
+bool ReadPngFileRgba(const std::string& FileName, int& Width, int& Height, std::vector<std::uint8_t>& Rgba,
+                     std::string& Why) {
+  std::vector<std::uint8_t> data;
+  if (!ReadWhole(FileName, data, Why)) return false;
+  if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) {
     Why = "not a PNG file";
     return false;
   }
-  std::uint32_t width = 0, height = 0;
-  int channels = 0;
-  std::vector<std::uint8_t> packed;
-  bool ended = false;
-  for (std::size_t at = 8; at + 12 <= d.size() && !ended;) {
-    const std::uint32_t length = BigEndianAt(d, at);
-    if (length > d.size() - at - 12) break;
-    const std::string type(d.begin() + std::ptrdiff_t(at + 4), d.begin() + std::ptrdiff_t(at + 8));
-    const std::size_t data = at + 8;
-    if (type == "IHDR" && length >= 13) {
-      width = BigEndianAt(d, data);
-      height = BigEndianAt(d, data + 4);
-      if (d[data + 8] != 8 || (d[data + 9] != 2 && d[data + 9] != 6) || d[data + 12] != 0) {
-        Why = "not an 8-bit RGB or RGBA picture without interlacing";
-        return false;
-      }
-      channels = d[data + 9] == 6 ? 4 : 3;
-    } else if (type == "IDAT") {
-      packed.insert(packed.end(), d.begin() + std::ptrdiff_t(data), d.begin() + std::ptrdiff_t(data + length));
-    } else if (type == "IEND") {
-      ended = true;
-    }
-    at = data + length + 4;
-  }
-  if (!ended || !channels || width == 0 || height == 0 || width > 65536 || height > 65536) {
-    Why = "a damaged or truncated PNG file";
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  const auto damaged = [&] {
+    Why = std::string("a damaged or truncated PNG file (") + image.message + ")";
+    png_image_free(&image);
+    return false;
+  };
+  if (!png_image_begin_read_from_memory(&image, data.data(), data.size())) return damaged();
+  if (image.width > 65536 || image.height > 65536 || std::uint64_t(image.width) * image.height > kLargestPicture) {
+    Why = "a picture too large (" + std::to_string(image.width) + "x" + std::to_string(image.height) + ")";
+    png_image_free(&image);
     return false;
   }
-  const std::size_t stride = std::size_t(width) * std::size_t(channels);
-  std::vector<std::uint8_t> rows((stride + 1) * height);
-  uLongf size = uLongf(rows.size());
-  if (uncompress(rows.data(), &size, packed.data(), uLong(packed.size())) != Z_OK || size != rows.size()) {
-    Why = "a damaged or truncated PNG file";
-    return false;
-  }
-  // Undo each row's filter against the row above, already undone.
-  for (std::size_t y = 0; y < height; ++y) {
-    std::uint8_t* row = &rows[y * (stride + 1) + 1];
-    const std::uint8_t* up = y ? &rows[(y - 1) * (stride + 1) + 1] : nullptr;
-    const int filter = row[-1];
-    if (filter > 4) {
-      Why = "a damaged PNG file (filter " + std::to_string(filter) + ")";
-      return false;
-    }
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= std::size_t(channels) ? row[i - std::size_t(channels)] : 0, b = up ? up[i] : 0,
-                c = up && i >= std::size_t(channels) ? up[i - std::size_t(channels)] : 0;
-      const int predicted = filter == 1   ? a
-                            : filter == 2 ? b
-                            : filter == 3 ? (a + b) / 2
-                            : filter == 4 ? Paeth(a, b, c)
-                                          : 0;
-      row[i] = std::uint8_t(row[i] + predicted);
-    }
-  }
-  Rgb.resize(std::size_t(width) * height * 3);
-  for (std::size_t y = 0; y < height; ++y)
-    for (std::size_t x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c)
-        Rgb[(y * width + x) * 3 + std::size_t(c)] =
-            rows[y * (stride + 1) + 1 + x * std::size_t(channels) + std::size_t(c)];
-  Width = int(width);
-  Height = int(height);
+  // Every kind of PNG (grey, palette, 16 bits, interlaced, transparency by
+  // tRNS) comes out as 8-bit RGBA, alpha not premultiplied.
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rows(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rows.data(), 0, nullptr)) return damaged();
+  Width = int(image.width);
+  Height = int(image.height);
+  Rgba = std::move(rows);
+  return true;
+}
+
+bool ReadPngFile(const std::string& FileName, int& Width, int& Height, std::vector<std::uint8_t>& Rgb,
+                 std::string& Why) {
+  std::vector<std::uint8_t> rgba;
+  if (!ReadPngFileRgba(FileName, Width, Height, rgba, Why)) return false;
+  Rgb.resize(rgba.size() / 4 * 3);
+  for (std::size_t from = 0, to = 0; from < rgba.size(); from += 4, to += 3) std::copy_n(&rgba[from], 3, &Rgb[to]);
   return true;
 }
 

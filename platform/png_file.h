@@ -15,9 +15,14 @@ namespace orvane::platform {
 // symbolic link is followed to the file it names.
 bool WritePngFile(const std::string& FileName, int Width, int Height, const std::vector<std::uint8_t>& Rgb);
 
-// Reads an 8-bit RGB or RGBA PNG file (not interlaced; alpha dropped) into
-// RGB rows top first. False, with Why set, for a file it cannot read, one of
-// another kind, or a damaged one.
+// Reads a PNG file of any kind (grey, palette, RGB, with or without alpha, 8
+// or 16 bits, interlaced) into 8-bit RGBA rows top first, alpha not
+// premultiplied. False, with Why set, for a file it cannot read or that is not
+// a regular file (a FIFO does not block it), one that is not a PNG, a damaged
+// or truncated one, or one too large (more than 2^28 pixels).
+bool ReadPngFileRgba(const std::string& FileName, int& Width, int& Height, std::vector<std::uint8_t>& Rgba,
+                     std::string& Why);
+// The same into RGB rows, alpha dropped.
 bool ReadPngFile(const std::string& FileName, int& Width, int& Height, std::vector<std::uint8_t>& Rgb,
                  std::string& Why);
 

@@ -1,14 +1,14 @@
 # Shared by script/run, script/test, script/package and bench/run.
 
 # The Debian packages that building and running need: for every build (GL,
-# GLU and Mesa's drivers; zlib for PNG files; the Xlib, libxcb and xkbcommon
+# GLU and Mesa's drivers; libpng for PNG files (icons, saved frames); the Xlib, libxcb and xkbcommon
 # headers of the portable half and its interposers), and for each backend,
 # ORVANE_BACKEND_PACKAGES_NAME (X11: Xft and fontconfig for its message box;
 # Qt: qt6-wayland is Qt's platform plugin for a Wayland session; headless:
 # EGL and Mesa's EGL, whose surfaceless platform needs no display). The
 # README's list is made from these (tests/install/readme_packages_test.sh).
 ORVANE_COMMON_PACKAGES=(cmake make g++ pkg-config libgl-dev libglu1-mesa-dev libgl1-mesa-dri libx11-dev libxcb1-dev
-  libxkbcommon-dev zlib1g-dev)
+  libxkbcommon-dev libpng-dev)
 ORVANE_BACKEND_PACKAGES_X11=(libxft-dev libfontconfig-dev libxcursor-dev libxrandr-dev)
 ORVANE_BACKEND_PACKAGES_QT=(qt6-base-dev qt6-base-private-dev qt6-qpa-plugins qt6-wayland libxkbcommon-x11-dev)
 ORVANE_BACKEND_PACKAGES_HEADLESS=(libegl-dev libegl-mesa0)
@@ -39,14 +39,13 @@ ORVANE_LOCALE_PACKAGES=(locales)
 # (the backtrace of a program that crashes in a test), i3-wm (a tiling window
 # manager), xwayland (weston's X server), lintian (the Debian packages' test),
 # abigail-tools (the library's ABI against the last release's), libepoxy-dev
-# (examples/shaders, built and run by a test), libpng-dev (a test reads saved
-# frames back), libxfixes-dev (the tests read the pointer's shape back),
-# x11-xserver-utils (xrandr splits a test's screen into monitors), and xclip,
-# xsel and xfce4-clipman (the clipboard's peers).
+# (examples/shaders, built and run by a test), libxfixes-dev (the tests read
+# the pointer's shape back), x11-xserver-utils (xrandr splits a test's screen
+# into monitors), and xclip, xsel and xfce4-clipman (the clipboard's peers).
 ORVANE_TEST_PACKAGES=(clang-format googletest libgtest-dev libgmock-dev xvfb openbox icewm fluxbox i3-wm xdotool
   x11-utils x11-xserver-utils libx11-dev libxtst-dev libxfixes-dev valgrind x11-apps desktop-file-utils
   x11-xkb-utils xkb-data weston xwayland doxygen python3 freeglut3-dev gdb lintian abigail-tools libepoxy-dev
-  libpng-dev xclip xsel xfce4-clipman)
+  xclip xsel xfce4-clipman)
 # What script/package needs besides: cpack's DEB generator runs dpkg-shlibdeps
 # and file.
 ORVANE_PACKAGE_PACKAGES=(dpkg-dev file)

@@ -95,8 +95,8 @@ struct Image {
 // The view's frame as RenderFrame draws it now; std::runtime_error when the
 // view has no frame (no context).
 ORVANE_API Image ReadFrame(TOrvane& View);
-// A PNG file (8-bit RGB or RGBA, as SaveFrame and most tools write them);
-// std::runtime_error naming the file and what is wrong with it.
+// A PNG file of any kind (grey, palette, RGB, 8 or 16 bits, interlaced; alpha
+// dropped); std::runtime_error naming the file and what is wrong with it.
 ORVANE_API Image ReadPng(const std::string& FileName);
 
 struct Match {

@@ -167,6 +167,26 @@ void QtFormWindow::FixSize(QSize Client) {
   setMaximumSize(fixed ? Client : QSize(kLargest, kLargest));
 }
 
+QIcon IconOf(const IconPixels& Icon) {
+  if (!Icon.Argb) return QIcon();
+  // Format_ARGB32 is 0xAARRGGBB, alpha not premultiplied: the pixels as they
+  // are, copied out of the caller's.
+  const QImage image(reinterpret_cast<const uchar*>(Icon.Argb), Icon.Width, Icon.Height, Icon.Width * 4,
+                     QImage::Format_ARGB32);
+  return QIcon(QPixmap::fromImage(image.copy()));
+}
+
+void QtFormWindow::SetIcon(const IconPixels& Icon) {
+  setIcon(IconOf(Icon));
+  // Qt's xcb window leaves _NET_WM_ICON in its buffer until its loop next
+  // waits: another client sees the change at once.
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 && x11->connection()) xcb_flush(x11->connection());
+}
+
+// The windows without an icon of their own take this one (a message box).
+void QtBackend::SetApplicationIcon(const IconPixels& Icon) { QGuiApplication::setWindowIcon(IconOf(Icon)); }
+
 void QtFormWindow::SetCursor(PointerShape Shape) {
   Qt::CursorShape shape = Qt::ArrowCursor;
   switch (Shape) {

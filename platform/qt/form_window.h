@@ -2,6 +2,7 @@
 // and turns the Qt events it receives into the typed calls of WindowEvents.
 #pragma once
 
+#include <QIcon>
 #include <QRect>
 #include <QWindow>
 #include <optional>
@@ -10,6 +11,9 @@
 #include "frame_extents.h"
 
 namespace orvane::platform {
+
+// The icon's pixels as Qt's icon; a null one for none.
+QIcon IconOf(const IconPixels& Icon);
 
 class QtFormWindow : public QWindow, public FormWindow {
 public:
@@ -36,6 +40,7 @@ public:
   }
   void Raise() override;
   void SetCursor(PointerShape Shape) override;
+  void SetIcon(const IconPixels& Icon) override;
   void AcceptFiles(bool Accept) override { FAcceptsFiles = Accept; }
 
 protected:

@@ -62,6 +62,7 @@ public:
   std::optional<std::string> ClipboardText() override;
   bool ClipboardHasText() override;
   void ClearClipboard() override;
+  void SetApplicationIcon(const IconPixels& Icon) override;
 };
 
 }  // namespace orvane::platform

@@ -93,6 +93,7 @@ void Connection::Open() {
                          "WM_CHANGE_STATE",
                          "UTF8_STRING",
                          "_NET_WM_NAME",
+                         "_NET_WM_ICON",
                          "_NET_WM_PING",
                          "_NET_WM_PID",
                          "_NET_WM_STATE",
@@ -154,6 +155,16 @@ std::vector<long> Connection::Property32(Window Of, Atom Property, Atom Type, lo
   }
   if (data) XFree(data);
   return items;
+}
+
+void Connection::SetIcon(Window Of, const std::vector<long>& Icon) const {
+  // The request's own 6 words, then the data.
+  const long largest = XExtendedMaxRequestSize(Dpy) ? XExtendedMaxRequestSize(Dpy) : XMaxRequestSize(Dpy);
+  if (Icon.empty() || long(Icon.size()) > largest - 6)
+    XDeleteProperty(Dpy, Of, A.NetWmIcon);
+  else
+    XChangeProperty(Dpy, Of, A.NetWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(Icon.data()), int(Icon.size()));
 }
 
 bool Connection::WindowManagerSupports(Atom What) const {

@@ -22,6 +22,7 @@ struct Atoms {
   Atom WmChangeState;
   Atom Utf8String;
   Atom NetWmName;
+  Atom NetWmIcon;
   Atom NetWmPing;
   Atom NetWmPid;
   Atom NetWmState;
@@ -68,6 +69,10 @@ struct Connection {
   // window manager nothing is iconic: any client may write the property, and
   // nobody would map the window again.
   bool Iconic(Window Of) const;
+  // Sets `Of`'s _NET_WM_ICON to Icon (width, height, the pixels), one 32-bit
+  // value in each long as Xlib takes format-32 data; none deletes it. One too
+  // large for a request to this server is left out likewise.
+  void SetIcon(Window Of, const std::vector<long>& Icon) const;
 };
 
 // The program's name as its lines start with it.

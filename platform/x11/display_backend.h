@@ -9,6 +9,7 @@
 #include "../backend.h"
 #include "connection.h"
 #include "event_loop.h"
+#include "form_window.h"
 #include "keyboard.h"
 #include "keys_after_box.h"
 
@@ -59,6 +60,7 @@ public:
   std::optional<std::string> ClipboardText() override;
   bool ClipboardHasText() override;
   void ClearClipboard() override;
+  void SetApplicationIcon(const IconPixels& Icon) override { ApplicationIcon = IconProperty(Icon); }
 
   // For the windows, the timers and the box.
   Connection X;
@@ -72,6 +74,8 @@ public:
   // The server says a window's size changed: the frame drawn next must take it.
   void Resized(X11FormWindow& Window);
   BoxFont& Font();
+  // The application's icon as _NET_WM_ICON holds it, for message boxes.
+  std::vector<long> ApplicationIcon;
   // Made on first use: the clipboard, and the window drops are read into.
   X11Clipboard& Clipboard();
 

@@ -87,6 +87,7 @@ bool X11FormWindow::Create(Visual* TheVisual, int Depth) {
   XSetWMProperties(x.Dpy, FId, nullptr, nullptr, nullptr, 0, nullptr, &wmHints, &classHint);
   SetBorderHints();
   if (FPointerShape != PointerShape::Default) SetCursor(FPointerShape);
+  if (!FIcon.empty()) x.SetIcon(FId, FIcon);
   Atom protocols[] = {x.A.WmDeleteWindow, x.A.NetWmPing};
   XSetWMProtocols(x.Dpy, FId, protocols, 2);
   const long pid = getpid();
@@ -443,6 +444,20 @@ void X11FormWindow::SetCursor(PointerShape Shape) {
 
 // Motif's hints, which every window manager reads for the frame: its
 // decorations and the functions it offers.
+std::vector<long> IconProperty(const IconPixels& Icon) {
+  if (!Icon.Argb) return {};
+  std::vector<long> property{Icon.Width, Icon.Height};
+  property.insert(property.end(), Icon.Argb, Icon.Argb + std::size_t(Icon.Width) * std::size_t(Icon.Height));
+  return property;
+}
+
+void X11FormWindow::SetIcon(const IconPixels& Icon) {
+  FIcon = IconProperty(Icon);
+  if (!FId || FGone) return;  // given to the window when it is made
+  FBackend.X.SetIcon(FId, FIcon);
+  XFlush(FBackend.X.Dpy);
+}
+
 void X11FormWindow::SetBorderHints() {
   const Connection& x = FBackend.X;
   constexpr long kFunctions = 1, kDecorations = 2;                           // flags

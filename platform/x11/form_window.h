@@ -19,6 +19,9 @@ namespace orvane::platform::x11 {
 
 class DisplayBackend;
 
+// An icon as _NET_WM_ICON holds it: width, height, then the ARGB rows.
+std::vector<long> IconProperty(const IconPixels& Icon);
+
 class X11FormWindow final : public FormWindow, public EventTarget {
 public:
   X11FormWindow(DisplayBackend& Backend, WindowEvents& Events, const WindowPlacement& At);
@@ -39,6 +42,7 @@ public:
   void Activate() override;
   void Raise() override;
   void SetCursor(PointerShape Shape) override;
+  void SetIcon(const IconPixels& Icon) override;
   void AcceptFiles(bool Accept) override;
 
   void Handle(XEvent& Event) override;
@@ -113,7 +117,8 @@ private:
   WindowPlacement FRestoreTo;  // the client's bounds before it maximised itself
   Border FBorder = Border::Sizeable;
   PointerShape FPointerShape = PointerShape::Default;
-  Cursor FCursor = 0;  // made for the window, freed with it
+  Cursor FCursor = 0;       // made for the window, freed with it
+  std::vector<long> FIcon;  // as _NET_WM_ICON holds it; none without
   // A state this program asked for and the window manager has not yet shown.
   std::optional<WindowState> FRequested;
   Clock::time_point FRequestedAt;

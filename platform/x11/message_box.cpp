@@ -151,6 +151,7 @@ void MessageBoxWindow::Create() {
   const long pid = getpid();
   XChangeProperty(dpy, FId, x.A.NetWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
+  if (!FBackend.ApplicationIcon.empty()) x.SetIcon(FId, FBackend.ApplicationIcon);
 
   FGc = XCreateGC(dpy, FId, 0, nullptr);
   FDraw = XftDrawCreate(dpy, FId, DefaultVisual(dpy, x.Screen), DefaultColormap(dpy, x.Screen));

@@ -3,6 +3,7 @@
 // picture read back from the X server, frames counted and timed by the swap
 // log preload (support/swap_log.h).
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -355,6 +357,30 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
   }
   EXPECT_TRUE(closed);
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program goes on";
+}
+
+// The icon of the desktop entry, found beside the program in the build tree:
+// every pixel's alpha, and the opaque ones whole (Qt keeps its pixmaps
+// premultiplied, which rounds the colour of the others).
+TEST_F(Demo, TheWindowShowsTheIconOfItsDesktopEntry) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, ORVANE_DEMO_ICON)) << image.message;
+  image.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB on this machine's byte order
+  std::vector<std::uint32_t> argb(image.width * image.height);
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, argb.data(), 0, nullptr)) << image.message;
+  const std::vector<std::uint32_t> shown = xclient::Cardinals(window, "_NET_WM_ICON");
+  ASSERT_EQ(shown.size(), argb.size() + 2);
+  EXPECT_EQ(shown[0], 48u);
+  EXPECT_EQ(shown[1], 48u);
+  int opaque = 0;
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    ASSERT_EQ(shown[i + 2] >> 24, argb[i] >> 24) << "alpha of pixel " << i;
+    if (argb[i] >> 24 != 0xFF) continue;
+    ASSERT_EQ(shown[i + 2], argb[i]) << "pixel " << i;
+    ++opaque;
+  }
+  EXPECT_GT(opaque, 1000) << "the icon's opaque pixels, compared whole";
 }
 
 // The demo's key handler draws its frame first, then the form closes.

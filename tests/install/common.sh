@@ -67,7 +67,7 @@ component_files() {
   esac
 }
 development_files() {
-  printf '%s\n' "$includedir"/orvane/platform/{classes,clipbrd,dialogs,entry,export,forms,shellapi,sysutils,timer,win32}.h \
+  printf '%s\n' "$includedir"/orvane/platform/{classes,clipbrd,dialogs,entry,export,forms,graphics,shellapi,sysutils,timer,win32}.h \
     "$includedir/orvane/view/Orvane.h" "$includedir/orvane/testing.h" "$includedir/orvane/version.h" \
     "$includedir/orvane/orvane.h" \
     "$libdir"/cmake/Orvane/Orvane{Config,ConfigVersion,Targets-CONFIG,Targets}.cmake \
@@ -75,7 +75,8 @@ development_files() {
 }
 demo_files() {
   printf '%s\n' "$bindir/orvane-demo" "$datadir/applications/orvane-demo.desktop" \
-    "$datadir/icons/hicolor/scalable/apps/orvane-demo.svg" "$datadir/man/man1/orvane-demo.1.gz"
+    "$datadir/icons/hicolor/scalable/apps/orvane-demo.svg" "$datadir/icons/hicolor/48x48/apps/orvane-demo.png" \
+    "$datadir/man/man1/orvane-demo.1.gz"
 }
 
 # build_cube_cmake DIR PREFIX LIBDIR [CMAKE_OPTIONS...]: examples/cube through
@@ -121,6 +122,7 @@ pixel() {
 # show TITLE_REGEX [BACKGROUND] -- COMMAND...: starts the program, waits for its
 # window and, given its background colour, for a frame drawn into it: the
 # corner cleared to the background and a red face of the cube in the middle.
+# With icon=WxH set, the window's _NET_WM_ICON must be of that size.
 # Then the program must still run, and Escape must end it with code 0.
 show() {
   local title=$1 background=
@@ -149,6 +151,11 @@ show() {
     ((r > 100 && r > 2 * g && r > 2 * b)) || fail "$*: the middle of the first frame is ($centre), not the lit red face"
   fi
   kill -0 "$pid" 2>/dev/null || { cat "$work/program.log" >&2; fail "$* ended by itself"; }
+  if [ -n "${icon:-}" ]; then
+    local shown
+    shown=$(xprop -id "$win" -notype -f _NET_WM_ICON 32c '=$0x$1' _NET_WM_ICON)
+    [ "$shown" = "_NET_WM_ICON=$icon" ] || fail "$*: the window's icon is '$shown', not $icon"
+  fi
   timeout 5 xdotool windowfocus --sync "$win" || fail "cannot focus the window of $*"
   press "$win" Escape
   wait_exit "$pid" 5000

@@ -64,10 +64,10 @@ for component in "${all[@]}"; do
 done
 
 step "dependencies"
-# From dpkg-shlibdeps: GL, GLU, the C++ run time; no Qt, which only the Qt
-# backend's package brings (with its private ABI, exactly this Qt).
+# From dpkg-shlibdeps: GL, GLU, libpng, the C++ run time; no Qt, which only the
+# Qt backend's package brings (with its private ABI, exactly this Qt).
 has_depends Runtime 'libopengl0|libgl1( .*)?' 'libglu1-mesa( \| libglu1)?' 'libc6 \(>= [0-9.]+\)' \
-  'libstdc\+\+6 \(>= [0-9.]+\)'
+  'libstdc\+\+6 \(>= [0-9.]+\)' 'libpng16-16 \(>= [0-9.-]+\)'
 qt_in_runtime=$(depends Runtime | grep -iE 'qt' || true)
 [ -z "$qt_in_runtime" ] || fail "liborvane$major depends on Qt: $qt_in_runtime"
 suggests=$(IFS=,; echo "${module_packages[*]}" | sed 's/,/, /g')
@@ -163,5 +163,5 @@ show '^Orvane cube$' "$cube_background" -- env LD_LIBRARY_PATH="$lib" "$work/pc/
 step "the packaged demo"
 dpkg -x "$(file_of Demo)" "$root"
 LD_LIBRARY_PATH=$lib loads_library_from "$root/usr/bin/orvane-demo" "$lib"
-show '^Orvane, OpenGL ' -- env LD_LIBRARY_PATH="$lib" "$root/usr/bin/orvane-demo"
+icon=48x48 show '^Orvane, OpenGL ' -- env LD_LIBRARY_PATH="$lib" "$root/usr/bin/orvane-demo"
 echo "deb test passed"

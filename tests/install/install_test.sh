@@ -54,7 +54,8 @@ LD_LIBRARY_PATH=$lib loads_library_from "$work/pc/orvane-cube" "$lib"
 show '^Orvane cube$' "$cube_background" -- env LD_LIBRARY_PATH="$lib" "$work/pc/orvane-cube"
 step "run the installed demo"
 loads_library_from "$prefix/$bindir/orvane-demo" "$lib"
-show '^Orvane, OpenGL ' -- "$prefix/$bindir/orvane-demo"
+# The icon of its desktop entry, from the prefix's icon theme.
+icon=48x48 show '^Orvane, OpenGL ' -- "$prefix/$bindir/orvane-demo"
 
 # Packagers stage with DESTDIR: everything lands under it, and the pkg-config
 # files name the real prefix.

@@ -352,25 +352,47 @@ std::string Title(unsigned long window) {
   return TitleOf(d, Window(window));
 }
 
+namespace {
+
+// The 32-bit values of a property; empty when it is not there.
+std::vector<long> Longs(Display* d, Window w, const char* property, Atom type = AnyPropertyType, long maxItems = 64) {
+  Atom actual;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, maxItems, False, type, &actual, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32)
+    values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+  if (data) XFree(data);
+  return values;
+}
+
+}  // namespace
+
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property) {
   std::vector<std::string> names;
   Display* d = Connection();
   if (!d) return names;
   QuietErrors quiet;
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, Window(window), XInternAtom(d, property.c_str(), False), 0, 64, False, XA_ATOM, &type,
-                         &format, &count, &after, &data) == Success &&
-      data && format == 32)
-    for (unsigned long i = 0; i < count; ++i) {
-      char* name = XGetAtomName(d, Atom(reinterpret_cast<unsigned long*>(data)[i]));
-      names.push_back(name ? name : "");
-      if (name) XFree(name);
-    }
-  if (data) XFree(data);
+  for (long atom : Longs(d, Window(window), property.c_str(), XA_ATOM)) {
+    char* name = XGetAtomName(d, Atom(atom));
+    names.push_back(name ? name : "");
+    if (name) XFree(name);
+  }
   return names;
+}
+
+std::vector<std::uint32_t> Cardinals(unsigned long window, const std::string& property) {
+  Display* d = Connection();
+  if (!d) return {};
+  QuietErrors quiet;
+  // Each 32-bit value comes in a long of the client's.
+  std::vector<std::uint32_t> values;
+  for (long value : Longs(d, Window(window), property.c_str(), XA_CARDINAL, 1L << 24))
+    values.push_back(std::uint32_t(value));
+  return values;
 }
 
 unsigned long TransientFor(unsigned long window) {
@@ -410,21 +432,6 @@ unsigned PixelAt(unsigned long window, int x, int y) {
 }
 
 namespace {
-
-// The 32-bit values of a property; empty when it is not there.
-std::vector<long> Longs(Display* d, Window w, const char* property, Atom type = AnyPropertyType) {
-  Atom actual;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  std::vector<long> values;
-  if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, type, &actual, &format, &count, &after,
-                         &data) == Success &&
-      data && format == 32)
-    values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-  if (data) XFree(data);
-  return values;
-}
 
 std::string Joined(const std::vector<long>& values) {
   std::string s;

@@ -89,6 +89,9 @@ std::string Title(unsigned long window);
 bool PointerOver(unsigned long window);
 // The names of the atoms in an ATOM property.
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
+// A CARDINAL property whole (_NET_WM_ICON: width, height, then 0xAARRGGBB
+// pixels); empty when it is not there.
+std::vector<std::uint32_t> Cardinals(unsigned long window, const std::string& property);
 unsigned long TransientFor(unsigned long window);
 // The window that has the keyboard focus.
 unsigned long FocusedClient();

@@ -6,6 +6,7 @@
 
 #include "classes.h"
 #include "export.h"
+#include "graphics.h"
 #include "sysutils.h"
 #include "win32.h"
 
@@ -207,6 +208,9 @@ public:
   void SetCursor(TCursor Value);
   // The monitor that holds the most of the form's bounds.
   TMonitor Monitor() const;
+  // The window's icon (form->Icon()->LoadFromFile("app.png")): while it is
+  // empty the window shows Application's.
+  TIcon* Icon() const;
 
 protected:
   // The construction body. CreateForm runs it once the object has its final
@@ -273,6 +277,10 @@ public:
   // Application->OnActivate() = ...).
   TNotifyEvent& OnActivate();
   TNotifyEvent& OnDeactivate();
+
+  // The icon of every form whose own is empty, and of the program's other
+  // windows (message boxes on Qt).
+  TIcon* Icon() const;
 
 private:
   friend class TForm;
