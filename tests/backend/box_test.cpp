@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "conformance.h"
+#include "support/sleeper_rate.h"
 #include "support/x_client.h"
 
 namespace conformance {
@@ -163,6 +164,8 @@ TEST(Box, TheOtherWindowsPaintAndTickBehindItAndTakeNoInput) {
   });
   timer->Start(10);
   int ticksWhileOpen = 0, paintsBefore = 0;
+  SleeperRate machine;
+  double bar = 90;
   const long swapsBefore = Swaps();
   owner->Events.Messages.clear();
   other->Events.Messages.clear();
@@ -170,6 +173,7 @@ TEST(Box, TheOtherWindowsPaintAndTickBehindItAndTakeNoInput) {
       owner->Window.get(), "Okno modalne", "Modalny", MB_OK,
       [&](unsigned long box) {
         const int start = ticks;
+        machine.Restart();
         xclient::ExposeWindow(other->Xid);
         // Clicks on both windows behind the box.
         for (const TestWindow* w : {owner.get(), other.get()}) {
@@ -181,6 +185,7 @@ TEST(Box, TheOtherWindowsPaintAndTickBehindItAndTakeNoInput) {
         }
         std::this_thread::sleep_for(1s);
         ticksWhileOpen = ticks - start;
+        bar = machine.Bar(90);
         // The clicks may have given another window the focus.
         xclient::WmActivate(box);
         AwaitBox("Modalny");
@@ -191,8 +196,8 @@ TEST(Box, TheOtherWindowsPaintAndTickBehindItAndTakeNoInput) {
   timer->Stop();
   EXPECT_EQ(result, IDOK);
   std::printf("behind the box: %d ticks in 1 s, %d paints\n", ticksWhileOpen, paintsBefore);
-  EXPECT_GE(ticksWhileOpen, 90);
-  EXPECT_GE(Swaps() - swapsBefore, 90) << "and their frames are shown";
+  EXPECT_GE(ticksWhileOpen, bar);
+  EXPECT_GE(Swaps() - swapsBefore, bar) << "and their frames are shown";
   EXPECT_GE(paintsBefore, 1) << "the expose of the other window was painted";
   for (const TestWindow* w : {owner.get(), other.get()})
     EXPECT_EQ(w->Events.Count(WM_LBUTTONDOWN) + w->Events.Count(WM_LBUTTONUP) + w->Events.Count(WM_KEYDOWN), 0);

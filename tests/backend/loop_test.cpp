@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "conformance.h"
+#include "support/sleeper_rate.h"
 
 namespace conformance {
 namespace {
@@ -67,7 +68,7 @@ TEST(Loop, PostedCallsRunInOrderOnALaterPassUnlessTheirWindowGoesFirst) {
 
 // About 99.5 ticks a second on a quiet machine. A timer that waits its period
 // after each tick, not from its start, falls to about 60 when each tick draws;
-// a machine loaded past its cores has taken a couple of ticks a second.
+// on a machine loaded past its cores the bar falls with a sleeper's rate.
 TEST(Loop, TimersTickEveryTenMillisecondsAtLeast92TimesASecondAlsoWhenEachTickDraws) {
   auto t = MakeWindow({{100, 100, 870, 500, ""}});
   for (const bool draw : {false, true}) {
@@ -78,12 +79,14 @@ TEST(Loop, TimersTickEveryTenMillisecondsAtLeast92TimesASecondAlsoWhenEachTickDr
       if (draw) t->Frame(0x204060);
     });
     timer->Start(10);
+    const SleeperRate machine;
     const auto start = std::chrono::steady_clock::now();
     RunAtMost(2000);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double rate = ticks / seconds;
-    std::printf("10 ms timer%s: %.1f ticks/s\n", draw ? " drawing 870x500 frames" : "", rate);
-    EXPECT_GE(rate, 92.0);
+    std::printf("10 ms timer%s: %.1f ticks/s (a sleeper beside it: %.1f)\n", draw ? " drawing 870x500 frames" : "",
+                rate, machine.Rate());
+    EXPECT_GE(rate, machine.Bar(92.0));
     EXPECT_LE(rate, 101.0) << "no burst to catch up";
   }
 }

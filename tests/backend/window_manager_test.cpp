@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "conformance.h"
+#include "support/sleeper_rate.h"
 #include "support/x_client.h"
 
 namespace conformance {
@@ -238,9 +239,13 @@ TEST(WindowManager, AMinimisedWindowPresentsNothing) {
     t->Window->Show(command);
     ASSERT_TRUE(Pump(3000, [&] { return !t->Window->Exposed() && !xclient::Viewable(t->Xid); }));
     const long swaps = Swaps();
-    const double drawing = CoastingCpu(*t, true, ticks);
+    double drawing = 0;
+    {
+      const SleeperRate machine;
+      drawing = CoastingCpu(*t, true, ticks);
+      EXPECT_GE(ticks, machine.Bar(184)) << "the timer goes on at its rate (about 199 in 2 s)";
+    }
     EXPECT_EQ(Swaps(), swaps) << "nothing presented";
-    EXPECT_GE(ticks, 184) << "the timer goes on at its rate (about 199 in 2 s; fewer only on a loaded machine)";
     const double ticking = CoastingCpu(*t, false, ticks);
     std::printf("coasting %s: frames drawn anyway %.0f %% of a core, the timer alone %.1f %%\n",
                 command == SW_MINIMIZE ? "minimised" : "unmapped", drawing, ticking);

@@ -182,7 +182,7 @@ title_is() {
 # client reads a key's symbol from the keymap after the event).
 spare_type() {
   local code
-  code=$(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" && $2 >= 10 {print $2; exit}')
+  code=$(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" && $2 >= 10 && !code {code = $2} END {print code}')
   xmodmap -e "keycode $code = $1 $1"
   xdotool key "$code"
   title_is "$2"
