@@ -15,6 +15,7 @@ struct TForm::Extension {
   TNotifyEvent OnActivate, OnDeactivate;
   TCursor Cursor = crDefault;
   TDropFilesEvent OnDropFiles;
+  bool Scaled = true;
 };
 
 // Whether the focus is in one of the program's forms, and the application's
