@@ -9,14 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../desktop_dpi.h"
 #include "accessibility.h"
 #include "form_window.h"
 #include "qt_backend.h"
 #include "x11_watch.h"
-
-// Last: its macros clash with Qt's names.
-#include <X11/Xlib.h>
 
 namespace orvane::platform {
 
@@ -188,28 +184,22 @@ int QtBackend::ScreenHeight() const {
   return screen ? int(std::lround(screen->geometry().height() * screen->devicePixelRatio())) : 0;
 }
 
-// Qt's screens, in device pixels. Their dots per inch on X11 as the X11
-// backend reads them: Xft.dpi (Qt's logical dots per inch, its scaling by
-// Xft.dpi being off), else the monitor's own size; elsewhere Qt's logical
-// dots per inch times its scale (the compositor's).
+// Qt's screens, in device pixels. Their dots per inch on X11 are Qt's logical
+// ones, Xft.dpi's or 96 as the X11 backend's (Qt's scaling by Xft.dpi being
+// off, and QT_SCALE_FACTOR not the desktop's); elsewhere Qt's logical dots per
+// inch times its scale (the compositor's).
 std::vector<MonitorArea> QtBackend::Monitors() const {
   std::vector<MonitorArea> monitors;
   const QScreen* primary = QGuiApplication::primaryScreen();
-  const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  const bool desktopDpi = x11 && x11->display() && XftDpi(XResourceManagerString(x11->display()));
+  const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
   for (const QScreen* screen : QGuiApplication::screens()) {
     const double ratio = screen->devicePixelRatio();
     const auto device = [ratio](const QRect& r) {
       return RECT{LONG(std::lround(r.left() * ratio)), LONG(std::lround(r.top() * ratio)),
                   LONG(std::lround((r.left() + r.width()) * ratio)), LONG(std::lround((r.top() + r.height()) * ratio))};
     };
-    const RECT bounds = device(screen->geometry());
-    int dpi = int(std::lround(screen->logicalDotsPerInch() * ratio));
-    if (x11 && desktopDpi)
-      dpi = int(std::lround(screen->logicalDotsPerInch()));
-    else if (x11)
-      dpi = PhysicalDpi(bounds.right - bounds.left, int(std::lround(screen->physicalSize().width())));
-    monitors.push_back({bounds, device(screen->availableGeometry()), dpi, screen == primary});
+    const int dpi = int(std::lround(screen->logicalDotsPerInch() * (x11 ? 1 : ratio)));
+    monitors.push_back({device(screen->geometry()), device(screen->availableGeometry()), dpi, screen == primary});
   }
   return monitors;
 }

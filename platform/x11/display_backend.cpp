@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "../desktop_dpi.h"
 #include "box_font.h"
 #include "clipboard.h"
 #include "form_window.h"
@@ -70,6 +69,21 @@ int DisplayBackend::ScreenHeight() const { return X.Dpy ? DisplayHeight(X.Dpy, X
 
 namespace {
 
+// Xft.dpi in the resource database, as the desktop sets it; 96 without it,
+// or for a figure that cannot be right. Not the monitor's size: X servers
+// make it up (Xwayland's under weston comes to 100 dots per inch, which grew
+// the demo to 906 x 521), and Qt and GTK do not follow it either.
+int DesktopDpi(Display* Dpy) {
+  const char* resources = XResourceManagerString(Dpy);
+  if (!resources) return 96;
+  const std::string all(resources);
+  size_t at = all.find("Xft.dpi:");
+  while (at != std::string::npos && at > 0 && all[at - 1] != '\n') at = all.find("Xft.dpi:", at + 1);
+  if (at == std::string::npos) return 96;
+  const double dpi = std::atof(all.c_str() + at + 8);
+  return dpi >= 24 && dpi <= 960 ? int(std::lround(dpi)) : 96;
+}
+
 RECT Intersection(const RECT& A, const RECT& B) {
   RECT r{std::max(A.left, B.left), std::max(A.top, B.top), std::min(A.right, B.right), std::min(A.bottom, B.bottom)};
   return r.right > r.left && r.bottom > r.top ? r : A;
@@ -78,11 +92,10 @@ RECT Intersection(const RECT& A, const RECT& B) {
 }  // namespace
 
 // XRandR's monitors (xrandr --setmonitor's too); the work area is the window
-// manager's _NET_WORKAREA of the first desktop within each. Their dots per
-// inch: Xft.dpi, else each monitor's own size.
+// manager's _NET_WORKAREA of the first desktop within each.
 std::vector<MonitorArea> DisplayBackend::Monitors() const {
   if (!X.Dpy) return {};
-  const std::optional<int> desktopDpi = XftDpi(XResourceManagerString(X.Dpy));
+  const int dpi = DesktopDpi(X.Dpy);
   const std::vector<long> area = X.Property32(X.Root, XInternAtom(X.Dpy, "_NET_WORKAREA", False), XA_CARDINAL, 4);
   std::vector<MonitorArea> monitors;
   int count = 0, eventBase = 0, errorBase = 0;
@@ -90,14 +103,12 @@ std::vector<MonitorArea> DisplayBackend::Monitors() const {
       XRRQueryExtension(X.Dpy, &eventBase, &errorBase) ? XRRGetMonitors(X.Dpy, X.Root, True, &count) : nullptr;
   for (int i = 0; i < count; ++i) {
     const RECT bounds{info[i].x, info[i].y, info[i].x + info[i].width, info[i].y + info[i].height};
-    monitors.push_back(
-        {bounds, bounds, desktopDpi.value_or(PhysicalDpi(info[i].width, info[i].mwidth)), bool(info[i].primary)});
+    monitors.push_back({bounds, bounds, dpi, bool(info[i].primary)});
   }
   if (info) XRRFreeMonitors(info);
   if (monitors.empty()) {
     const RECT all{0, 0, ScreenWidth(), ScreenHeight()};
-    monitors.push_back(
-        {all, all, desktopDpi.value_or(PhysicalDpi(ScreenWidth(), DisplayWidthMM(X.Dpy, X.Screen))), true});
+    monitors.push_back({all, all, dpi, true});
   }
   if (std::none_of(monitors.begin(), monitors.end(), [](const MonitorArea& m) { return m.Primary; }))
     monitors.front().Primary = true;

@@ -1,8 +1,8 @@
-// Scaled forms on a monitor of 192 dots per inch by its own size (xrandr
-// --setmonitor 1920 pixels in 254 mm, no Xft.dpi: set before the program
-// starts), under openbox: a resource's bounds at 96 are scaled when the
-// window is created and kept inside the work area, Scaled false keeps them,
-// and a form made in code is in device pixels already.
+// Scaled forms under Xft.dpi: 192 on a monitor whose size says 96 (xrandr
+// --setmonitor 1920 pixels in 508 mm; both set before the program starts),
+// under openbox: a resource's bounds at 96 are scaled when the window is
+// created and kept inside the work area, Scaled false keeps them, and a form
+// made in code is in device pixels already.
 #include <gtest/gtest.h>
 
 #include "support/probe.h"
@@ -29,7 +29,7 @@ xclient::Rect Shown(TForm& form) {
 }
 
 TEST(ScaledForm, BoundsAtTheResourcesDpiTakeTheMonitorsWhenTheWindowIsCreated) {
-  ASSERT_EQ(Screen->PixelsPerInch(), 192) << "from the monitor's size, without Xft.dpi";
+  ASSERT_EQ(Screen->PixelsPerInch(), 192) << "Xft.dpi's, not the monitor's size";
   ASSERT_EQ(Screen->Monitors(0).PixelsPerInch, 192);
 
   struct Case {
