@@ -142,7 +142,8 @@ void QtFormWindow::MaximizeItself(bool On) {
 }
 
 POINT QtFormWindow::ScreenToClient(POINT Screen) const {
-  if (handle() && OnX11()) {
+  // Qt's units round the client's corner under a ratio; X11 tells it exactly.
+  if (devicePixelRatio() != 1.0 && handle() && OnX11()) {
     const QPoint corner = handle()->mapToGlobal(QPoint(0, 0));
     return {LONG(Screen.x - corner.x()), LONG(Screen.y - corner.y())};
   }
