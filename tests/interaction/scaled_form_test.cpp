@@ -2,8 +2,12 @@
 // --setmonitor 1920 pixels in 508 mm; both set before the program starts),
 // under openbox: a resource's bounds at 96 are scaled when the window is
 // created and kept inside the work area, Scaled false keeps them, and a form
-// made in code is in device pixels already.
+// made in code is in device pixels already. QT_ENABLE_HIGHDPI_SCALING=1 (set
+// by the test's CMake entry) changes nothing of it on Qt, and the program's
+// children still get it.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "support/probe.h"
 #include "support/x_client.h"
@@ -31,6 +35,7 @@ xclient::Rect Shown(TForm& form) {
 TEST(ScaledForm, BoundsAtTheResourcesDpiTakeTheMonitorsWhenTheWindowIsCreated) {
   ASSERT_EQ(Screen->PixelsPerInch(), 192) << "Xft.dpi's, not the monitor's size";
   ASSERT_EQ(Screen->Monitors(0).PixelsPerInch, 192);
+  ASSERT_STREQ(std::getenv("QT_ENABLE_HIGHDPI_SCALING"), "1") << "the environment as the program was given it";
 
   struct Case {
     const char* What;
