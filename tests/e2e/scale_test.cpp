@@ -21,21 +21,12 @@
 #include <tuple>
 #include <vector>
 
+#include "support/command_output.h"
 #include "support/x_client.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
-}
 
 std::string Text(const xclient::Rect& r) {
   return std::to_string(r.Width) + "x" + std::to_string(r.Height) + " at (" + std::to_string(r.X) + "," +
@@ -78,7 +69,8 @@ Seen RunDemo(int dpi, int scaleFactor, const std::string& backend) {
     _exit(127);
   }
   const unsigned long window = std::strtoul(
-      Output(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) + " --name 'Orvane, OpenGL'").c_str(),
+      CommandOutput(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) + " --name 'Orvane, OpenGL'")
+          .c_str(),
       nullptr, 10);
   EXPECT_NE(window, 0u) << "no window";
   if (window) {
