@@ -259,7 +259,8 @@ void QtFormWindow::PlaceBeforeFirstMap() {
   // Nothing asked when nothing changes: weston's XWayland window manager
   // answers a request on an unmapped window by moving it to (32, 32) (its
   // frame's shadow), and a map that comes after that answer is placed there.
-  if (DeviceGeometry().size() == device && client == size() && framePosition() == corner) return;
+  if (DeviceGeometry() == QRect(QPoint(at.Left, at.Top), device) && client == size() && framePosition() == corner)
+    return;
   FAskedSize = client;
   FixSize(client);
   resize(client);
