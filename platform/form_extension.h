@@ -16,6 +16,7 @@ struct TForm::Extension {
   TCursor Cursor = crDefault;
   TDropFilesEvent OnDropFiles;
   TIcon Icon;
+  bool Scaled = true;
 };
 
 // What a change of an icon does: its owner's windows take the picture.

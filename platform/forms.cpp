@@ -1,13 +1,44 @@
 // A form's own handling, over its window: the handle, caption and size, the
 // window procedure's system commands, the close request, and the calls that
 // wait for the loop (Release, Invalidate).
+#include <algorithm>
+#include <cmath>
+
 #include "form_extension.h"
 #include "form_link.h"
 #include "message_trace.h"
 
 namespace orvane::platform {
 
+namespace {
+
+// As Windows' MulDiv: to the nearest, halves away from zero.
+int MulDiv(int Value, int Numerator, int Denominator) {
+  return int(std::lround(double(Value) * Numerator / Denominator));
+}
+
+// The form's bounds, at its PixelsPerInch, to its monitor's (the place from
+// the monitor's corner, so that it stays on it), inside the monitor's work
+// area: larger than that, the window takes the whole of it.
+void ScaleToMonitor(TForm& Form) {
+  const TMonitor monitor = Form.Monitor();
+  const int from = Form.PixelsPerInch, to = monitor.PixelsPerInch;
+  const TRect& area = monitor.BoundsRect;
+  const TRect& work = monitor.WorkareaRect;
+  if (from <= 0 || to <= 0 || from == to || work.Width() <= 0 || work.Height() <= 0) return;
+  Form.Width = std::min(MulDiv(Form.Width, to, from), work.Width());
+  Form.Height = std::min(MulDiv(Form.Height, to, from), work.Height());
+  Form.Left = std::clamp(area.Left + MulDiv(Form.Left - area.Left, to, from), work.Left, work.Right - Form.Width);
+  Form.Top = std::clamp(area.Top + MulDiv(Form.Top - area.Top, to, from), work.Top, work.Bottom - Form.Height);
+  Form.PixelsPerInch = to;
+}
+
+}  // namespace
+
+// A form made in code has its bounds in device pixels: at the screen's dots
+// per inch, so that Scaled leaves them as they are.
 TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FExtension(new Extension) {
+  PixelsPerInch = Screen->PixelsPerInch();
   IconOwner::Watch(FExtension->Icon, [this] {
     if (FWindow) FWindow->ShowIcon();
   });
@@ -22,8 +53,12 @@ TForm::~TForm() {
 
 TForm::TDropFilesEvent& TForm::OnDropFiles() { return FExtension->OnDropFiles; }
 
+bool TForm::Scaled() const { return FExtension->Scaled; }
+void TForm::SetScaled(bool Value) { FExtension->Scaled = Value; }
+
 HWND TForm::GetHandle() {
   if (!FWindow) {
+    if (Scaled()) ScaleToMonitor(*this);
     FWindow = std::make_unique<FormLink>(*this);
     // Watched from its creation: destroyed by another client, even before
     // the loop runs, the main form's window ends the program.

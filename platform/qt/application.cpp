@@ -95,6 +95,44 @@ std::optional<std::string> UnusableScale() {
   return std::nullopt;
 }
 
+// Whether Qt will take X11: named first in QT_QPA_PLATFORM, or, without it,
+// no Wayland display to prefer.
+bool ComingOnX11() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform) return QByteArray(platform).toLower().startsWith("xcb");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return !wayland || !*wayland;
+}
+
+// On X11 the form scales itself by Xft.dpi (TForm::Scaled) and places its
+// window in device pixels, as the X11 backend does: Qt's own scaling by Xft.dpi
+// is turned off for the start of the application (where Qt reads it), and the
+// environment given back for the program's children. QT_SCALE_FACTOR still
+// scales what Qt draws, its message boxes.
+class DevicePixelsOnX11 {
+public:
+  DevicePixelsOnX11() {
+    if (!ComingOnX11()) return;
+    FActive = true;
+    if (const char* value = std::getenv(kName)) FBefore = value;
+    setenv(kName, "0", 1);
+  }
+  ~DevicePixelsOnX11() {
+    if (!FActive) return;
+    if (FBefore)
+      setenv(kName, FBefore->c_str(), 1);
+    else
+      unsetenv(kName);
+  }
+  DevicePixelsOnX11(const DevicePixelsOnX11&) = delete;
+  DevicePixelsOnX11& operator=(const DevicePixelsOnX11&) = delete;
+
+private:
+  static constexpr const char* kName = "QT_ENABLE_HIGHDPI_SCALING";
+  bool FActive = false;
+  std::optional<std::string> FBefore;
+};
+
 }  // namespace
 
 // The backend's entry (platform/backend_choice.cpp).
@@ -109,7 +147,10 @@ void QtBackend::Initialize() {
   static char* argv[] = {program_invocation_short_name, nullptr};
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessageHandler);
   orvane::platform::PrepareX11Watch();
-  gQt = std::make_unique<QApplication>(argc, argv);
+  {
+    const DevicePixelsOnX11 devicePixels;
+    gQt = std::make_unique<QApplication>(argc, argv);
+  }
   qInstallMessageHandler(previous);
   // The platform Qt took, from QT_QPA_PLATFORM (a list that Qt tries in turn).
   if (const QString platform = QGuiApplication::platformName(); !DesktopPlatform(platform))
@@ -143,19 +184,22 @@ int QtBackend::ScreenHeight() const {
   return screen ? int(std::lround(screen->geometry().height() * screen->devicePixelRatio())) : 0;
 }
 
-// Qt's screens, in device pixels; Qt's logical dots per inch times its
-// scale (Xft.dpi's on xcb).
+// Qt's screens, in device pixels. Their dots per inch on X11 are Qt's logical
+// ones, Xft.dpi's or 96 as the X11 backend's (Qt's scaling by Xft.dpi being
+// off, and QT_SCALE_FACTOR not the desktop's); elsewhere Qt's logical dots per
+// inch times its scale (the compositor's).
 std::vector<MonitorArea> QtBackend::Monitors() const {
   std::vector<MonitorArea> monitors;
   const QScreen* primary = QGuiApplication::primaryScreen();
+  const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
   for (const QScreen* screen : QGuiApplication::screens()) {
     const double ratio = screen->devicePixelRatio();
     const auto device = [ratio](const QRect& r) {
       return RECT{LONG(std::lround(r.left() * ratio)), LONG(std::lround(r.top() * ratio)),
                   LONG(std::lround((r.left() + r.width()) * ratio)), LONG(std::lround((r.top() + r.height()) * ratio))};
     };
-    monitors.push_back({device(screen->geometry()), device(screen->availableGeometry()),
-                        int(std::lround(screen->logicalDotsPerInch() * ratio)), screen == primary});
+    const int dpi = int(std::lround(screen->logicalDotsPerInch() * (x11 ? 1 : ratio)));
+    monitors.push_back({device(screen->geometry()), device(screen->availableGeometry()), dpi, screen == primary});
   }
   return monitors;
 }

@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include <QtGui/qpa/qplatformwindow.h>
 #include <xcb/xcb.h>
 
 #include <QCursor>
@@ -15,10 +16,20 @@ namespace orvane::platform {
 
 namespace {
 
-// Device pixels, as the window manager tells them, in Qt's units.
-QMargins InWindowUnits(const QMargins& Frame, double Ratio) {
-  return QMargins(int(std::lround(Frame.left() / Ratio)), int(std::lround(Frame.top() / Ratio)),
-                  int(std::lround(Frame.right() / Ratio)), int(std::lround(Frame.bottom() / Ratio)));
+// Device pixels in Qt's units, which are device pixels times the device pixel
+// ratio (QT_SCALE_FACTOR on X11: the backend turns Qt's scaling by Xft.dpi
+// off, application.cpp).
+int InQtUnits(int Device, double Ratio) { return int(std::lround(Device / Ratio)); }
+QSize InQtUnits(QSize Device, double Ratio) {
+  return QSize(InQtUnits(Device.width(), Ratio), InQtUnits(Device.height(), Ratio));
+}
+QPoint InQtUnits(QPoint Device, double Ratio) {
+  return QPoint(InQtUnits(Device.x(), Ratio), InQtUnits(Device.y(), Ratio));
+}
+
+bool OnX11() {
+  static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+  return x11;
 }
 
 }  // namespace
@@ -29,9 +40,34 @@ QtFormWindow::QtFormWindow(WindowEvents& Events, const WindowPlacement& At) : FE
   // The stored bounds are the outer frame. Until the window manager tells its
   // frame, the client area takes the whole outer size. Size first: resize()
   // places by the client area, setFramePosition() by the frame's corner.
-  FAskedSize = QSize(At.Width, At.Height);
+  const double ratio = devicePixelRatio();
+  FAskedSize = InQtUnits(QSize(At.Width, At.Height), ratio);
   resize(FAskedSize);
-  setFramePosition(QPoint(At.Left, At.Top));
+  setFramePosition(InQtUnits(QPoint(At.Left, At.Top), ratio));
+}
+
+// Qt's units round a device size or place that is not a multiple of the
+// ratio: on X11 the native window is asked for the device pixels themselves,
+// after Qt's own request (the same rectangle, as Qt's platform window takes
+// it: the frame's corner or the client's, as the last request said).
+void QtFormWindow::RequestDevicePixels(const QRect& Device) {
+  if (devicePixelRatio() != 1.0 && handle() && OnX11()) handle()->setGeometry(Device);
+}
+
+QRect QtFormWindow::DeviceGeometry() const {
+  if (handle() && OnX11()) return handle()->geometry();
+  const double ratio = devicePixelRatio();
+  const QRect g = geometry();
+  return QRect(int(std::lround(g.x() * ratio)), int(std::lround(g.y() * ratio)), int(std::lround(g.width() * ratio)),
+               int(std::lround(g.height() * ratio)));
+}
+
+QMargins QtFormWindow::DeviceFrame() const {
+  if (handle() && OnX11()) return handle()->frameMargins();
+  const double ratio = devicePixelRatio();
+  const QMargins m = frameMargins();
+  return QMargins(int(std::lround(m.left() * ratio)), int(std::lround(m.top() * ratio)),
+                  int(std::lround(m.right() * ratio)), int(std::lround(m.bottom() * ratio)));
 }
 
 std::unique_ptr<FormWindow> QtBackend::CreateWindow(WindowEvents& Events, const WindowPlacement& At) {
@@ -40,8 +76,8 @@ std::unique_ptr<FormWindow> QtBackend::CreateWindow(WindowEvents& Events, const 
 
 void QtFormWindow::SetTitle(const std::string& Title) { setTitle(QString::fromStdString(Title)); }
 
-int QtFormWindow::ClientWidth() const { return int(std::lround(width() * devicePixelRatio())); }
-int QtFormWindow::ClientHeight() const { return int(std::lround(height() * devicePixelRatio())); }
+int QtFormWindow::ClientWidth() const { return DeviceGeometry().width(); }
+int QtFormWindow::ClientHeight() const { return DeviceGeometry().height(); }
 
 namespace {
 
@@ -112,23 +148,31 @@ void QtFormWindow::MaximizeItself(bool On) {
 }
 
 POINT QtFormWindow::ScreenToClient(POINT Screen) const {
+  // Qt's units round the client's corner under a ratio; X11 tells it exactly.
+  if (devicePixelRatio() != 1.0 && handle() && OnX11()) {
+    const QPoint corner = handle()->mapToGlobal(QPoint(0, 0));
+    return {LONG(Screen.x - corner.x()), LONG(Screen.y - corner.y())};
+  }
   const double ratio = devicePixelRatio();
   const QPointF local = mapFromGlobal(QPointF(Screen.x / ratio, Screen.y / ratio)) * ratio;
   return {LONG(std::lround(local.x())), LONG(std::lround(local.y()))};
 }
 
 RECT QtFormWindow::Bounds() const {
-  const QRect frame = frameGeometry();
+  const QRect frame = DeviceGeometry().marginsAdded(DeviceFrame());
   return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
 }
 
 void QtFormWindow::SetBounds(const WindowPlacement& At) {
   if (!FPlaced) return;  // the first show places it
-  const QMargins frame = frameMargins();
-  FAskedSize = QSize(std::max(At.Width - frame.left() - frame.right(), 1),
+  const QMargins frame = DeviceFrame();
+  const QRect client(At.Left + frame.left(), At.Top + frame.top(), std::max(At.Width - frame.left() - frame.right(), 1),
                      std::max(At.Height - frame.top() - frame.bottom(), 1));
+  const double ratio = devicePixelRatio();
+  FAskedSize = InQtUnits(client.size(), ratio);
   FixSize(FAskedSize);
-  setGeometry(QRect(QPoint(At.Left + frame.left(), At.Top + frame.top()), FAskedSize));
+  setGeometry(QRect(InQtUnits(client.topLeft(), ratio), FAskedSize));
+  RequestDevicePixels(client);
 }
 
 void QtFormWindow::SetBorder(Border Style) {
@@ -231,18 +275,23 @@ void QtFormWindow::PlaceBeforeFirstMap() {
   // answer), the client area takes the bounds until the frame is known.
   const std::optional<QMargins> extents = FFrameExtents.Await();
   const WindowPlacement at = FEvents.Placement();
-  const QMargins frame = extents ? InWindowUnits(*extents, devicePixelRatio()) : QMargins();
-  const QSize client(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom());
-  if (client.width() < 1 || client.height() < 1) return;
+  const QMargins frame = extents ? *extents : QMargins();
+  const QSize device(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom());
+  if (device.width() < 1 || device.height() < 1) return;
   if (extents) FPlacedFrame = frame;
+  const double ratio = devicePixelRatio();
+  const QSize client = InQtUnits(device, ratio);
+  const QPoint corner = InQtUnits(QPoint(at.Left, at.Top), ratio);
   // Nothing asked when nothing changes: weston's XWayland window manager
   // answers a request on an unmapped window by moving it to (32, 32) (its
   // frame's shadow), and a map that comes after that answer is placed there.
-  if (client == size() && framePosition() == QPoint(at.Left, at.Top)) return;
+  if (DeviceGeometry() == QRect(QPoint(at.Left, at.Top), device) && client == size() && framePosition() == corner)
+    return;
   FAskedSize = client;
   FixSize(client);
   resize(client);
-  setFramePosition(QPoint(at.Left, at.Top));
+  setFramePosition(corner);
+  RequestDevicePixels(QRect(QPoint(at.Left, at.Top), device));
 }
 
 // Once the window manager has framed the window, shrink the client area so
@@ -255,20 +304,23 @@ void QtFormWindow::PlaceBeforeFirstMap() {
 // too. On Wayland it is Qt's own decoration.
 void QtFormWindow::FitOuterFrame() {
   if (FOuterFrameFitted || !isVisible() || frameMargins().isNull()) return;
-  QMargins frame = frameMargins();
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+  QMargins frame = DeviceFrame();
+  if (OnX11()) {
     // Told by the window manager, and believed only while plausible.
     const std::optional<QMargins> told = FrameExtentsRequest::Published(*this);
     if (!told || told->isNull()) return;
-    frame = InWindowUnits(*told, devicePixelRatio());
+    frame = *told;
   }
   FOuterFrameFitted = true;
   if (frame == FPlacedFrame || windowStates() != Qt::WindowNoState || size() != FAskedSize) return;
   const WindowPlacement at = FEvents.Placement();
   // One request for place and size: the client area's, inside the frame.
-  FixSize(QSize(at.Width - frame.left() - frame.right(), at.Height - frame.top() - frame.bottom()));
-  setGeometry(QRect(at.Left + frame.left(), at.Top + frame.top(), at.Width - frame.left() - frame.right(),
-                    at.Height - frame.top() - frame.bottom()));
+  const QRect client(at.Left + frame.left(), at.Top + frame.top(), at.Width - frame.left() - frame.right(),
+                     at.Height - frame.top() - frame.bottom());
+  const double ratio = devicePixelRatio();
+  FixSize(InQtUnits(client.size(), ratio));
+  setGeometry(QRect(InQtUnits(client.topLeft(), ratio), InQtUnits(client.size(), ratio)));
+  RequestDevicePixels(client);
 }
 
 }  // namespace orvane::platform

@@ -56,6 +56,10 @@ private:
   // Without a window manager on X11: the window takes its screen and gives it back.
   void MaximizeItself(bool On);
   void FixSize(QSize Client);
+  // The client area and the window manager's frame in device pixels.
+  QRect DeviceGeometry() const;
+  QMargins DeviceFrame() const;
+  void RequestDevicePixels(const QRect& Device);
 
   WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;

@@ -73,7 +73,7 @@ bool QtFormWindow::Translate(QEvent* Event) {
       return true;
     case QEvent::Move: {
       FitOuterFrame();
-      const QPoint origin = position();
+      const QPoint origin = DeviceGeometry().topLeft();
       const QPointer<QtFormWindow> alive(this);  // a handler may destroy its form
       FEvents.WindowMoved(POINT{origin.x(), origin.y()});
       return !alive;

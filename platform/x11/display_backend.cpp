@@ -69,13 +69,17 @@ int DisplayBackend::ScreenHeight() const { return X.Dpy ? DisplayHeight(X.Dpy, X
 
 namespace {
 
-// Xft.dpi from the resource database, as the desktop sets it; 96 without it.
+// Xft.dpi in the resource database, as the desktop sets it; 96 without it,
+// or for a figure that cannot be right. Not the monitor's size: X servers
+// make it up (Xwayland's under weston comes to 100 dots per inch, which grew
+// the demo to 906 x 521), and Qt and GTK do not follow it either.
 int DesktopDpi(Display* Dpy) {
   const char* resources = XResourceManagerString(Dpy);
   if (!resources) return 96;
   const std::string all(resources);
-  const size_t at = all.find("Xft.dpi:");
-  if (at == std::string::npos || (at > 0 && all[at - 1] != '\n')) return 96;
+  size_t at = all.find("Xft.dpi:");
+  while (at != std::string::npos && at > 0 && all[at - 1] != '\n') at = all.find("Xft.dpi:", at + 1);
+  if (at == std::string::npos) return 96;
   const double dpi = std::atof(all.c_str() + at + 8);
   return dpi >= 24 && dpi <= 960 ? int(std::lround(dpi)) : 96;
 }

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/command_output.h"
 #include "support/frame_pixels.h"
 #include "support/swap_log.h"
 #include "support/x_client.h"
@@ -32,16 +33,6 @@ int64_t NowNs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-  }
-  return out;
 }
 
 void Xdo(const std::string& args) { ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args; }
@@ -123,7 +114,7 @@ protected:
       _exit(127);
     }
     const std::string id =
-        Output(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) + " --name 'Orvane, OpenGL'");
+        CommandOutput(ORVANE_WAIT_WINDOW " 10 --onlyvisible --pid " + std::to_string(pid) + " --name 'Orvane, OpenGL'");
     window = std::strtoul(id.c_str(), nullptr, 10);
     ASSERT_NE(window, 0u) << "no window";
     // The window framed, and frame and client fitted into the program's outer
@@ -343,7 +334,7 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
     if (Swaps() - before >= 5) break;
   }
   Xdo("key F1");
-  const std::string box = Output(ORVANE_WAIT_WINDOW " 5 --onlyvisible --name '^TOrvane$'");
+  const std::string box = CommandOutput(ORVANE_WAIT_WINDOW " 5 --onlyvisible --name '^TOrvane$'");
   ASSERT_FALSE(box.empty());
   const size_t swaps = Swaps();
   // A loaded machine may take a while over the box's first paint.
@@ -353,7 +344,7 @@ TEST_F(Demo, TheAboutBoxOpensOnF1WhileTheSceneTurnsAndReturnClosesIt) {
   bool closed = false;
   for (int i = 0; i < 100 && !closed; ++i) {
     std::this_thread::sleep_for(20ms);
-    closed = Output("xdotool search --onlyvisible --name '^TOrvane$'").empty();
+    closed = CommandOutput("xdotool search --onlyvisible --name '^TOrvane$'").empty();
   }
   EXPECT_TRUE(closed);
   EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "the program goes on";

@@ -1,11 +1,14 @@
 // On a screen scaled by 2 (QT_SCALE_FACTOR, set by the test's CMake entry) Qt
 // speaks in logical pixels; the view must get device pixels for positions and
 // the client size alike, so a drag turns and pans by the same amounts per
-// physical pixel as on an unscaled screen.
+// physical pixel as on an unscaled screen. The window is placed and sized in
+// device pixels too, odd ones included (no window manager here to round them
+// to Qt's resize step), and the form's bounds read it so.
 #include <gtest/gtest.h>
 
 #include "interaction/qt_input.h"
 #include "support/qt_probe.h"
+#include "support/x_client.h"
 
 namespace {
 
@@ -31,6 +34,21 @@ TEST_F(ScaledScreen, PositionsAndClientSizeAreInDevicePixels) {
   Press(w, {100, 60}, Qt::RightButton);
   Move(w, {175, 60}, Qt::RightButton);
   EXPECT_FLOAT_EQ(form->FDragX, 2.0f);
+}
+
+TEST_F(ScaledScreen, BoundsAreInDevicePixels) {
+  form->Show();
+  ASSERT_TRUE(Pump(5000, [&] { return w->isExposed(); }));
+  const unsigned long id = XWindowOf(*form);
+  EXPECT_EQ(xclient::ClientRect(id), (xclient::Rect{193, 169, 870, 500})) << "the resource's, at 96 dots per inch";
+  form->SetBounds(101, 51, 401, 301);
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == xclient::Rect{101, 51, 401, 301}; }));
+  EXPECT_TRUE(Pump(3000, [&] { return form->Left == 101 && form->Top == 51; })) << form->Left << "," << form->Top;
+  EXPECT_EQ(form->Width, 401);
+  EXPECT_EQ(form->Height, 301);
+  EXPECT_EQ(form->ClientWidth(), 401);
+  EXPECT_EQ(form->ClientHeight(), 301);
+  EXPECT_EQ(Screen->PixelsPerInch(), 96) << "QT_SCALE_FACTOR is not the desktop's dots per inch";
 }
 
 }  // namespace

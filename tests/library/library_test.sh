@@ -40,6 +40,7 @@ readme_example "### A program with its own main()" "$work/readme/own_main.cpp"
 readme_example "### The program's arguments" "$work/readme/arguments.cpp"
 readme_example "### The context a view asks for" "$work/readme/context.cpp"
 readme_example "## Keys and text" "$work/readme/keys.cpp"
+readme_example "## Scale" "$work/readme/scale.cpp"
 
 # The in-process tests need the Qt backend (consumer/qt_loop.h): not built
 # against an Orvane without it.

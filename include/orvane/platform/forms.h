@@ -72,6 +72,10 @@ struct TFormResource {
   void (Form::*OnKeyDown)(TObject* Sender, WORD& Key, TShiftState Shift);
   int PixelsPerInch;
   int TextHeight;
+  // The bounds above are at PixelsPerInch: the window takes them scaled to its
+  // monitor's dots per inch (TForm::Scaled). Last, so that the resources
+  // written before it was added keep their meaning.
+  bool Scaled = true;
 };
 
 class FormLink;
@@ -143,6 +147,9 @@ public:
   TFontResource Font{DEFAULT_CHARSET, clWindowText, -11, "Sans Serif", 0};
   bool KeyPreview = false;
   bool OldCreateOrder = false;
+  // The dots per inch Left, Top, Width and Height are at: the screen's for a
+  // form made in code, the resource's (96) for one made from a resource; the
+  // monitor's once the window is created scaled.
   int PixelsPerInch = 96;
   int TextHeight = 13;
 
@@ -211,6 +218,13 @@ public:
   // The window's icon (form->Icon()->LoadFromFile("app.png")): while it is
   // empty the window shows Application's.
   TIcon* Icon() const;
+  // Whether the window is created at the form's bounds scaled by its
+  // monitor's PixelsPerInch / the form's PixelsPerInch, kept inside the
+  // monitor's work area (the form's PixelsPerInch then becomes the
+  // monitor's). True by default; false keeps the bounds as they are, device
+  // pixels. Read when the window is created: a change later moves nothing.
+  bool Scaled() const;
+  void SetScaled(bool Value);
 
 protected:
   // The construction body. CreateForm runs it once the object has its final
@@ -333,6 +347,7 @@ void TForm::ApplyResource(const TFormResource<Form>& R) {
     };
   PixelsPerInch = R.PixelsPerInch;
   TextHeight = R.TextHeight;
+  SetScaled(R.Scaled);
 }
 
 template <class T>
