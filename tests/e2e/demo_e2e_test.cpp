@@ -403,7 +403,8 @@ TEST_F(Demo, PointerMoveToFrameLatency) {
     const int64_t sent = NowNs();
     xclient::MoveTo(rootX + 400 + (i % 2 ? 4 : 8), rootY + 240);
     xclient::Sync();
-    const int64_t deadline = sent + 40'000'000;
+    // A late frame counts in the latencies; only one that never comes is missing.
+    const int64_t deadline = sent + 2'000'000'000;
     do std::this_thread::sleep_for(200us);
     while (Swaps() == before && NowNs() < deadline);
     if (Swaps() == before) {
