@@ -1,5 +1,6 @@
 #include "form_window.h"
 
+#include <QtGui/qpa/qplatformscreen.h>
 #include <QtGui/qpa/qplatformwindow.h>
 #include <xcb/xcb.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <utility>
 
+#include "../frame_extents_check.h"
 #include "qt_backend.h"
 #include "withdrawal.h"
 
@@ -63,7 +65,15 @@ QRect QtFormWindow::DeviceGeometry() const {
 }
 
 QMargins QtFormWindow::DeviceFrame() const {
-  if (handle() && OnX11()) return handle()->frameMargins();
+  if (handle() && OnX11()) {
+    // Qt believes whatever frame extents a client publishes: only a frame a
+    // window manager would draw counts, else none.
+    const QMargins m = handle()->frameMargins();
+    const QRect screen = handle()->screen() ? handle()->screen()->geometry() : QRect();
+    return FrameExtentsPlausible(m.left(), m.right(), m.top(), m.bottom(), screen.width(), screen.height())
+               ? m
+               : QMargins();
+  }
   const double ratio = devicePixelRatio();
   const QMargins m = frameMargins();
   return QMargins(int(std::lround(m.left() * ratio)), int(std::lround(m.top() * ratio)),
