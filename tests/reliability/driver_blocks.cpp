@@ -1,8 +1,8 @@
 // Tracks the GL driver's blocks by wrapping glibc's allocator in this
-// executable: every library's malloc comes here first. A block is the
-// driver's when the code that asked for it is in the driver's library; each
-// calling address is looked up once. The driver's live blocks are kept in a
-// table of their own, which every free looks into.
+// executable: every library's malloc and operator new come here first. A
+// block is the driver's when the code that asked for it is in the driver's
+// libraries; each calling address is looked up once. The driver's live
+// blocks are kept in a table of their own, which every free looks into.
 #include "driver_blocks.h"
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 extern "C" {
 void* __libc_malloc(size_t);
@@ -181,6 +182,35 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
 }
 
 }  // extern "C"
+
+// LLVM, compiling the driver's shaders, allocates through operator new: the
+// caller that counts is the one of operator new, not operator new itself.
+// (Its delete is the default one, which frees through free above.)
+void* operator new(size_t size) {
+  void* p = __libc_malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  Note(p, __builtin_return_address(0));
+  return p;
+}
+
+void* operator new[](size_t size) {
+  void* p = __libc_malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  Note(p, __builtin_return_address(0));
+  return p;
+}
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  void* p = __libc_malloc(size ? size : 1);
+  Note(p, __builtin_return_address(0));
+  return p;
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  void* p = __libc_malloc(size ? size : 1);
+  Note(p, __builtin_return_address(0));
+  return p;
+}
 
 driver_blocks::Live driver_blocks::Blocks() {
   Live live;
