@@ -765,7 +765,10 @@ def fig_input(bench):
     return [
         Row(f"memory under input ({minutes}): resident at its start", "MB", first),
         Row(f"memory under input ({minutes}): growth over the whole run", "MB", whole),
-        Row(f"memory under input ({minutes}): growth over the last half", "MB", half, "< 1 MB", lambda v, m: v < 1),
+        # Where the floor, with the same GL calls and no toolkit, grows as
+        # well, the growth is the driver's: the demo is held to the floor's.
+        Row(f"memory under input ({minutes}): growth over the last half", "MB", half,
+            "< 1 MB, or <= floor + 1 MB", lambda v, m: v < 1 or ("floor" in m and v <= m["floor"] + 1)),
     ]
 
 
