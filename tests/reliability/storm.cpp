@@ -173,7 +173,7 @@ public:
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("storm: memory not judged: AddressSanitizer holds freed memory back in its quarantine\n");
 #else
-    if (growth > 4096) Fail("the heap in use grew by %ld kB over the last pass", growth);
+    if (growth > 2048) Fail("the heap in use outside the GL driver's blocks grew by %ld kB over the last pass", growth);
     if (FEndDriver.Count > FReplayDriver.Count + kDriverBlocksSlack)
       Fail("the GL driver holds %d large blocks after the last pass, %d before it", FEndDriver.Count,
            FReplayDriver.Count);
