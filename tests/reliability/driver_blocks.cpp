@@ -186,30 +186,32 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
 // LLVM, compiling the driver's shaders, allocates through operator new: the
 // caller that counts is the one of operator new, not operator new itself.
 // (Its delete is the default one, which frees through free above.)
-void* operator new(size_t size) {
+namespace {
+
+void* NewBlock(size_t size, const void* caller) {
   void* p = __libc_malloc(size ? size : 1);
+  Note(p, caller);
+  return p;
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+  void* p = NewBlock(size, __builtin_return_address(0));
   if (!p) throw std::bad_alloc();
-  Note(p, __builtin_return_address(0));
   return p;
 }
 
 void* operator new[](size_t size) {
-  void* p = __libc_malloc(size ? size : 1);
+  void* p = NewBlock(size, __builtin_return_address(0));
   if (!p) throw std::bad_alloc();
-  Note(p, __builtin_return_address(0));
   return p;
 }
 
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  void* p = __libc_malloc(size ? size : 1);
-  Note(p, __builtin_return_address(0));
-  return p;
-}
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return NewBlock(size, __builtin_return_address(0)); }
 
 void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-  void* p = __libc_malloc(size ? size : 1);
-  Note(p, __builtin_return_address(0));
-  return p;
+  return NewBlock(size, __builtin_return_address(0));
 }
 
 driver_blocks::Live driver_blocks::Blocks() {
