@@ -75,22 +75,6 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& data) {
   return true;
 }
 
-// A new file in the target's directory, created with the usual permissions
-// (the umask applies), so that the renamed file looks like any other. Its
-// name is short whatever the target's: a name near the 255-byte limit takes
-// no suffix.
-int CreateBeside(const std::string& target, std::string& name) {
-  static std::atomic<unsigned> serial{0};
-  const std::size_t slash = target.rfind('/');
-  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = directory + ".png-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
 // A file that has other names (hard links) is written through, so that
 // every name shows the new frame: a rename would leave the others on the old
 // one. The file opened must be the one looked at, a regular file still, and
@@ -112,6 +96,22 @@ bool WriteThrough(const std::string& target, const struct stat& existing, const 
   }
   ok = ok && WriteAll(fd, data) && ftruncate(fd, off_t(data.size())) == 0 && fsync(fd) == 0;
   return close(fd) == 0 && ok;
+}
+
+// A new file in the target's directory, created with the usual permissions
+// (the umask applies), so that the renamed file looks like any other. Its
+// name is short whatever the target's: a name near the 255-byte limit takes
+// no suffix.
+int CreateBeside(const std::string& target, std::string& name) {
+  static std::atomic<unsigned> serial{0};
+  const std::size_t slash = target.rfind('/');
+  const std::string directory = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = directory + ".png-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 std::uint32_t BigEndianAt(const std::vector<std::uint8_t>& d, std::size_t at) {
