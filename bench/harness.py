@@ -692,6 +692,87 @@ def fig_memory(bench):
     ]
 
 
+INPUT_MINUTES = 30.0
+INPUT_SAMPLE_S = 10.0
+INPUT_SEED = 20261222
+
+
+def resident_kib(pid):
+    status = Path(f"/proc/{pid}/status").read_text()
+    return next(int(l.split()[1]) for l in status.splitlines() if l.startswith("VmRSS:"))
+
+
+def fig_input(bench):
+    """Resident size under input for INPUT_MINUTES: the same seeded storm
+    (orvane-xtest storm: drags with buttons 1 and 3, flicks, wheel turns, the
+    demo's keys) into the floor and the demo on each backend, all at once,
+    each on an Xvfb of its own, so that the machine's load falls on all
+    alike. The floor answers the left drags and draws at each; the keys and
+    the other buttons it ignores, so its figure is what the driver and the X
+    client libraries do under the same pointer input, without the demo's
+    switches. Judged: the growth over the last half (a warm-up levels off in
+    the first)."""
+    chosen = [s for s in bench.subjects if s.kind in ("floor", "demo")]
+    seconds = INPUT_MINUTES * 60
+    servers, runs, storms = [], [], []
+    try:
+        for s in chosen:
+            server = Xvfb()
+            servers.append(server)
+            own = dataclasses.replace(bench, display=server.display)
+            run = Running(own, s, swap_log=False)
+            runs.append(run)
+            run.wait_first_frame()
+        time.sleep(1)
+        for run, server in zip(runs, servers):
+            own = dataclasses.replace(bench, display=server.display)
+            storms.append(subprocess.Popen([str(XTEST), "-", "storm", *map(str, WINDOW_MIDDLE), str(seconds),
+                                            str(INPUT_SEED)], env=own.env(), stdout=subprocess.DEVNULL,
+                                           stderr=open(LOGS / f"input-{run.name}.log", "w")))
+        start = time.monotonic()
+        samples = {r.name: [] for r in runs}
+        while any(p.poll() is None for p in storms):
+            for r in runs:
+                if r.proc.poll() is not None:
+                    raise SubjectFailed(f"{r.name} ended with {r.proc.returncode} under input; "
+                                        f"see {LOGS / (r.name + '.log')}")
+                samples[r.name].append((time.monotonic() - start, resident_kib(r.proc.pid)))
+            time.sleep(min(INPUT_SAMPLE_S, max(0.5, seconds / 20)))
+        for p, r in zip(storms, runs):
+            if p.returncode != 0:
+                raise SubjectFailed(f"orvane-xtest storm into {r.name} failed; see {LOGS / f'input-{r.name}.log'}")
+        time.sleep(1)  # the last input answered
+        for r in runs:
+            samples[r.name].append((time.monotonic() - start, resident_kib(r.proc.pid)))
+    finally:
+        for p in storms:
+            stop(p)
+        for r in runs:
+            r.stop()
+        for server in servers:
+            server.stop()
+
+    def at(series, t):  # the sample nearest t
+        return min(series, key=lambda ts: abs(ts[0] - t))[1]
+
+    mb = lambda kib: kib * 1024 / 1e6
+    first = {n: [mb(v[0][1])] for n, v in samples.items() if v}
+    whole = {n: [mb(v[-1][1] - v[0][1])] for n, v in samples.items() if v}
+    half = {n: [mb(v[-1][1] - at(v, v[-1][0] / 2))] for n, v in samples.items() if v}
+    for n, v in samples.items():
+        note(f"input, {n}: resident kB at s: " + " ".join(f"{t:.0f}:{kb}" for t, kb in v))
+    minutes = f"{INPUT_MINUTES:g} min"
+    return [
+        Row(f"memory under input ({minutes}): resident at its start", "MB", first),
+        Row(f"memory under input ({minutes}): growth over the whole run", "MB", whole),
+        # Where the floor, with the same GL calls and no toolkit, grows as
+        # well, the growth is the driver's: the demo's figure stands beside
+        # the floor's, unjudged (a run's spread is several MB either way).
+        Row(f"memory under input ({minutes}): growth over the last half", "MB", half,
+            "< 1 MB; else beside floor", lambda v, m: True if v < 1 else None if m.get("floor", 0) >= 1 else False),
+    ]
+
+
 FIGURES = {
     "startup": fig_startup,
     "frame": fig_frame,
@@ -701,12 +782,13 @@ FIGURES = {
     "flood": fig_flood,
     "latency": fig_latency,
     "memory": fig_memory,
+    "input": fig_input,
 }
 
 # What --smoke shortens: one round, no warm-up, seconds instead of minutes;
 # the figures are not worth reading, only that every path runs.
 SMOKE = dict(IDLE_SETTLE_S=0.2, IDLE_S=0.5, COAST_S=0.5, HIDDEN_S=0.5, FLOOD_EVENTS=200, LATENCY_MOVES=5,
-             FRAME_COUNT=50, MEMORY_FRAMES=400, MEMORY_FIRST=100)
+             FRAME_COUNT=50, MEMORY_FRAMES=400, MEMORY_FIRST=100, INPUT_MINUTES=0.2)
 
 
 # --------------------------------------------------------------------- table
@@ -821,6 +903,8 @@ def main():
     ap.add_argument("--no-build", action="store_true", help="use the binaries as they are")
     ap.add_argument("--demo", type=Path, metavar="PATH",
                     help=f"measure this binary as the demo instead of {DEMO}")
+    ap.add_argument("--input-minutes", type=float, metavar="M",
+                    help=f"length of the memory-under-input run ({INPUT_MINUTES:g})")
     ap.add_argument("--json", type=Path, help="also write every sample to this file")
     ap.add_argument("--smoke", action="store_true",
                     help="one short round of every figure: checks that the bench runs, measures nothing")
@@ -837,6 +921,10 @@ def main():
     wrong = [b for b in backends if b not in BACKENDS] + [b for i, b in enumerate(backends) if b in backends[:i]]
     if wrong:
         ap.error(f"--backends: {', '.join(wrong)} (known once each: {', '.join(BACKENDS)})")
+    if args.input_minutes is not None:
+        if args.input_minutes <= 0:
+            ap.error("--input-minutes must be more than 0")
+        globals()["INPUT_MINUTES"] = args.input_minutes
     if args.smoke:
         globals().update(SMOKE)
         args.rounds, args.warmup = 1, 0

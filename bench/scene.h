@@ -83,16 +83,96 @@ inline void setup_scene(int w, int h) {
 inline float g_phi = 0.0f;
 inline float g_theta = 0.0f;
 
+// The demo's switches its keys turn (all as at its start unless a key came).
+inline bool g_room = false;     // N: the room fixed to the camera
+inline bool g_texture = true;   // T: GL_TEXTURE_2D while the sphere is drawn
+inline float g_ambient = 0.0f;  // = and -, in steps of 0.01
+
+inline void draw_room(float h, float d) {
+  glBegin(GL_QUADS);
+  glNormal3f(0, 0, 1);  // back
+  glVertex3f(-h, -h, -d);
+  glVertex3f(-h, h, -d);
+  glVertex3f(h, h, -d);
+  glVertex3f(h, -h, -d);
+  glNormal3f(1, 0, 0);  // left
+  glVertex3f(-h, -h, -d);
+  glVertex3f(-h, h, -d);
+  glVertex3f(-h, h, 0);
+  glVertex3f(-h, -h, 0);
+  glNormal3f(-1, 0, 0);  // right
+  glVertex3f(h, -h, -d);
+  glVertex3f(h, h, -d);
+  glVertex3f(h, h, 0);
+  glVertex3f(h, -h, 0);
+  glNormal3f(0, -1, 0);  // top
+  glVertex3f(-h, h, -d);
+  glVertex3f(h, h, -d);
+  glVertex3f(h, h, 0);
+  glVertex3f(-h, h, 0);
+  glNormal3f(0, 1, 0);  // floor
+  glVertex3f(-h, -h, -d);
+  glVertex3f(h, -h, -d);
+  glVertex3f(h, -h, 0);
+  glVertex3f(-h, -h, 0);
+  glEnd();
+}
+
+inline void toggle(GLenum capability) {
+  if (glIsEnabled(capability))
+    glDisable(capability);
+  else
+    glEnable(capability);
+}
+
+// A key of the demo's, by its character, with the GL calls the demo makes
+// for it; false for one it ignores. The caller draws a frame after each key,
+// as the demo does.
+inline bool demo_key(char key) {
+  if (key >= '0' && key <= '7') {
+    toggle(GL_LIGHT0 + (key - '0'));
+    return true;
+  }
+  switch (key) {
+    case '=':
+    case '-':
+      g_ambient += key == '=' ? 0.01f : -0.01f;
+      g_ambient = g_ambient < 0 ? 0 : g_ambient > 1 ? 1 : g_ambient;
+      setup_lighting(g_ambient);
+      return true;
+    case 'a':
+      if (glIsEnabled(GL_POINT_SMOOTH)) {
+        glDisable(GL_POINT_SMOOTH);
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_POLYGON_SMOOTH);
+      } else {
+        glEnable(GL_POINT_SMOOTH);
+        glEnable(GL_LINE_SMOOTH);
+        glEnable(GL_POLYGON_SMOOTH);
+      }
+      return true;
+    case 'b': toggle(GL_BLEND); return true;
+    case 'm': toggle(GL_FOG); return true;
+    case 'n': g_room = !g_room; return true;
+    case 't': g_texture = !g_texture; return true;
+    default: return false;
+  }
+}
+
 // Everything of a frame but its flush and swap.
 inline void draw_scene() {
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glLoadIdentity();
+  if (g_room) {
+    glColor3f(0.0f, 0.0f, 1.0f);
+    draw_room(3.0f, 24.9f);
+  }
   gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
   glTranslatef(0.0f, 0.0f, 0.0f);
   glRotatef(g_phi, 0, 1, 0);
   glRotatef(g_theta, 1, 0, 0);
-  glEnable(GL_TEXTURE_2D);
+  if (g_texture) glEnable(GL_TEXTURE_2D);
 
   glColor4ub(255, 255, 255, 255);
   GLUquadric* q = gluNewQuadric();  // one per frame, as the demo does

@@ -57,6 +57,29 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& data) {
   return true;
 }
 
+// A file that has other names (hard links) is written through, so that
+// every name shows the new frame: a rename would leave the others on the old
+// one. The file opened must be the one looked at, a regular file still, and
+// not through a symbolic link. The space is taken before anything is
+// overwritten, so that a full disk refuses with the old frame whole; then
+// the frame is written over it from the start and the rest cut off.
+bool WriteThrough(const std::string& target, const struct stat& existing, const std::vector<std::uint8_t>& data) {
+  const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened {};
+  bool ok = fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == existing.st_dev &&
+            opened.st_ino == existing.st_ino;
+  if (ok && off_t(data.size()) > opened.st_size) {
+    int taken;
+    while ((taken = fallocate(fd, 0, 0, off_t(data.size()))) != 0 && errno == EINTR) {
+    }
+    // A file system that cannot reserve space is written as it comes.
+    ok = taken == 0 || errno == EOPNOTSUPP;
+  }
+  ok = ok && WriteAll(fd, data) && ftruncate(fd, off_t(data.size())) == 0 && fsync(fd) == 0;
+  return close(fd) == 0 && ok;
+}
+
 // A new file in the target's directory, created with the usual permissions
 // (the umask applies), so that the renamed file looks like any other. Its
 // name is short whatever the target's: a name near the 255-byte limit takes
@@ -167,6 +190,7 @@ bool WritePngFile(const std::string& FileName, int Width, int Height, const std:
       target = resolved;
     }
   }
+  if (exists && existing.st_nlink > 1) return WriteThrough(target, existing, png);
   std::string temporary;
   const int fd = CreateBeside(target, temporary);
   if (fd < 0) return false;

@@ -12,7 +12,9 @@ namespace orvane::platform {
 // it, which is renamed over the name once complete. False when it cannot be
 // written; nothing is left behind then. Only a regular file is written over
 // (false for a device, a FIFO, a directory...), and it keeps its mode; a
-// symbolic link is followed to the file it names.
+// symbolic link is followed to the file it names. A file with more than one
+// name (hard links) is written through instead, after the image is encoded,
+// so that every name shows it: a failure while writing can leave it cut.
 bool WritePngFile(const std::string& FileName, int Width, int Height, const std::vector<std::uint8_t>& Rgb);
 
 // Reads a PNG file of any kind (grey, palette, RGB, with or without alpha, 8

@@ -4,7 +4,9 @@
 // window size, same GL calls in the same order, no toolkit in between.
 //
 //   orvane-floor              show the frame until Escape or the window closes;
-//                             a left drag turns the sphere as in the demo
+//                             a left drag turns the sphere as in the demo, and
+//                             the demo's keys (0-7, =, -, a, b, m, n, t) turn
+//                             its switches with its GL calls
 //   orvane-floor --frames N   after the first frame draw N more back to back,
 //                             print per-frame CPU statistics, exit
 //     [--rss-at K]            and the resident size after K frames, N/2 and N
@@ -241,9 +243,17 @@ int main(int argc, char** argv) {
         if (drawn) draw_frame(dpy, win);
         break;
       }
-      case KeyPress:
-        if (XLookupKeysym(&ev.xkey, 0) == XK_Escape) goto done;
+      case KeyPress: {
+        const KeySym sym = XLookupKeysym(&ev.xkey, 0);
+        if (sym == XK_Escape) goto done;
+        // The demo's switches, with its GL calls: the same input sets the
+        // driver the same combinations of state. Without a modifier, as there.
+        const unsigned modifiers = ShiftMask | ControlMask | Mod1Mask;
+        const char key = sym == XK_equal ? '=' : sym == XK_minus ? '-' : sym < 0x80 ? char(sym) : 0;
+        if (!(ev.xkey.state & modifiers) && key) demo_key(key);
+        if (drawn) draw_frame(dpy, win);  // every key draws, as there
         break;
+      }
       case ClientMessage:
         if (static_cast<Atom>(ev.xclient.data.l[0]) == wm_delete) goto done;
         break;

@@ -11,6 +11,11 @@
  *                                      release while moving: free rotation
  *   orvane-xtest - unmap X Y           unmap the top-level window at (X, Y),
  *                                      as a second client may; print its id
+ *   orvane-xtest - storm X Y S SEED    S seconds of seeded input around (X, Y):
+ *                                      drags with buttons 1 and 3, flicks,
+ *                                      wheel turns, the demo's keys and keys
+ *                                      it ignores; the same seed, the same
+ *                                      input into whatever window is there
  *
  * Output is one "key value" line per figure, times in nanoseconds or ms as
  * named. flood and latency release the button once measured (which may set
@@ -18,6 +23,7 @@
  */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -172,9 +178,83 @@ static void unmap_at(Display* dpy, int x, int y) {
   printf("unmapped %lu\n", (unsigned long)child);
 }
 
+/* xorshift64: the same sequence from the same seed on every machine. */
+static uint64_t g_random;
+static int pick(int lo, int hi) {
+  g_random ^= g_random << 13;
+  g_random ^= g_random >> 7;
+  g_random ^= g_random << 17;
+  return lo + (int)(g_random % (uint64_t)(hi - lo + 1));
+}
+
+static void tap(Display* dpy, const char* name) {
+  const KeyCode code = XKeysymToKeycode(dpy, XStringToKeysym(name));
+  if (!code) return;
+  XTestFakeKeyEvent(dpy, code, True, CurrentTime);
+  XTestFakeKeyEvent(dpy, code, False, CurrentTime);
+}
+
+/* A drag: press, moves within the box (x, y) +- (w, h), release; a flick
+ * releases right after a fast last move, which sets the view turning. */
+static void drag(Display* dpy, int x, int y, int w, int h, int button, int flick) {
+  XTestFakeMotionEvent(dpy, -1, x + pick(-w, w), y + pick(-h, h), CurrentTime);
+  XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+  XSync(dpy, False);
+  const int moves = pick(1, 12);
+  for (int i = 0; i < moves; ++i) {
+    sleep_ms(pick(5, 25));
+    XTestFakeMotionEvent(dpy, -1, x + pick(-w, w), y + pick(-h, h), CurrentTime);
+    XSync(dpy, False);
+  }
+  if (flick) {
+    sleep_ms(10);
+    XTestFakeMotionEvent(dpy, -1, x + pick(-w, w), y + pick(-h, h), CurrentTime);
+  }
+  XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+  XSync(dpy, False);
+}
+
+/* Escape and F1 are left out: the one ends the demo, the other opens a box
+ * that would take the input. */
+static void storm(Display* dpy, int x, int y, double seconds, uint64_t seed) {
+  static const char* const keys[] = {"0",     "1",    "2",  "3",    "4",  "5",  "6",    "7",     "equal", "minus",
+                                     "a",     "b",    "m",  "n",    "t",  "8",  "9",    "c",     "q",     "z",
+                                     "space", "Left", "Up", "Home", "F2", "F5", "KP_5", "comma", "slash"};
+  const int nkeys = (int)(sizeof keys / sizeof keys[0]);
+  const int w = 300, h = 180; /* inside the window's client area */
+  g_random = seed ? seed : 1;
+  const int64_t end = now_ns() + (int64_t)(seconds * 1e9);
+  long actions = 0;
+  while (now_ns() < end) {
+    ++actions;
+    const int kind = pick(0, 99);
+    if (kind < 30) {
+      tap(dpy, keys[pick(0, nkeys - 1)]);
+    } else if (kind < 50) {
+      drag(dpy, x, y, w, h, 1, 0);
+    } else if (kind < 65) {
+      drag(dpy, x, y, w, h, 1, 1);
+    } else if (kind < 80) {
+      drag(dpy, x, y, w, h, 3, 0);
+    } else {
+      XTestFakeMotionEvent(dpy, -1, x + pick(-w, w), y + pick(-h, h), CurrentTime);
+      const int button = pick(4, 5), clicks = pick(1, 10);
+      for (int i = 0; i < clicks; ++i) {
+        XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+        XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+      }
+    }
+    XSync(dpy, False);
+    sleep_ms(pick(10, 60));
+  }
+  printf("actions %ld\n", actions);
+}
+
 int main(int argc, char** argv) {
   if (argc < 5) {
-    fprintf(stderr, "usage: %s LOG flood X Y N | LOG latency X Y N MS | - flick X Y | - unmap X Y\n", argv[0]);
+    fprintf(stderr,
+            "usage: %s LOG flood X Y N | LOG latency X Y N MS | - flick X Y | - unmap X Y | - storm X Y S SEED\n",
+            argv[0]);
     return 2;
   }
   Display* dpy = XOpenDisplay(NULL);
@@ -189,6 +269,8 @@ int main(int argc, char** argv) {
     latency(dpy, open_log(argv[1]), x, y, atoi(argv[5]), atof(argv[6]));
   else if (strcmp(cmd, "flick") == 0 && argc == 5)
     flick(dpy, x, y);
+  else if (strcmp(cmd, "storm") == 0 && argc == 7)
+    storm(dpy, x, y, atof(argv[5]), strtoull(argv[6], NULL, 10));
   else if (strcmp(cmd, "unmap") == 0 && argc == 5)
     unmap_at(dpy, x, y);
   else

@@ -23,4 +23,7 @@ for row in 'start-up: exec to first frame shown' 'resident at first frame (MB)' 
   line=$(grep -F "$row" <<<"$out") || fail "no row '$row'"
   [ "$(grep -oE '[0-9]+\.[0-9]{2}' <<<"$line" | wc -l)" -ge 3 ] || fail "row '$row' lacks the peer's figure: $line"
 done
+# The floor under the seeded input: its own X server, its own figure.
+line=$(grep -E 'memory under input .*last half' <<<"$out") || fail "no row of memory under input"
+grep -qE '[0-9]+\.[0-9]{2}' <<<"$line" || fail "the memory-under-input row lacks the floor's figure: $line"
 echo "ok"

@@ -14,8 +14,8 @@
 // the same switches and window size (the first takes a third of the time, the
 // others the same number of actions), and the heap in use, measured at that
 // size before and after the last pass, does not grow (resident size and its
-// slope are reported; the GL driver's large blocks are set apart and their
-// number judged, see driver_blocks.h); and Esc ends the loop. (The first pass
+// slope are reported; the GL driver's blocks are set apart, and the number
+// of its large ones judged, see driver_blocks.h); and Esc ends the loop. (The first pass
 // does grow: the GL driver compiles and caches code for each new combination
 // of switches. The second one may still meet a few new ones, since input
 // coalesces differently on a loaded machine; the third meets none.)
@@ -150,25 +150,30 @@ public:
     std::printf(
         "storm: resident at the start's switches and size: %ld kB before the last pass, %ld kB after it (%+ld kB)\n",
         FReplayRss, FEndRss, FEndRss - FReplayRss);
-    const long growth = (FEndHeap - FEndDriver.Kb) - (FReplayHeap - FReplayDriver.Kb);
+    const long growth = (FEndHeap - FEndDriver.AllKb) - (FReplayHeap - FReplayDriver.AllKb);
     std::printf(
-        "storm: heap in use there: %ld kB before the last pass, %ld kB after it (%+ld kB); the GL driver's large "
-        "blocks in it: %d of %ld kB, %d of %ld kB; the rest %+ld kB\n",
-        FReplayHeap, FEndHeap, FEndHeap - FReplayHeap, FReplayDriver.Count, FReplayDriver.Kb, FEndDriver.Count,
-        FEndDriver.Kb, growth);
+        "storm: heap in use there: %ld kB before the last pass, %ld kB after it (%+ld kB); the GL driver's "
+        "blocks in it: %ld of %ld kB, %ld of %ld kB (%+ld kB), of which large %d of %ld kB, %d of %ld kB; the "
+        "rest %+ld kB\n",
+        FReplayHeap, FEndHeap, FEndHeap - FReplayHeap, FReplayDriver.AllCount, FReplayDriver.AllKb, FEndDriver.AllCount,
+        FEndDriver.AllKb, FEndDriver.AllKb - FReplayDriver.AllKb, FReplayDriver.Count, FReplayDriver.Kb,
+        FEndDriver.Count, FEndDriver.Kb, growth);
+    if (!FEndDriver.Complete)
+      std::printf("storm: the GL driver held more blocks than its table takes: the rest counts some of them\n");
     std::printf("storm: camera at the end: R=%g Phi=%g Theta=%g X=%g Y=%g\n", F.FR, F.FPhi, F.FTheta, F.FX, F.FY);
     if (FEscAt.time_since_epoch().count() == 0) Fail("the storm did not reach its end");
       // The last pass meets nothing new, so it needs no more memory. Judged on the
       // heap in use: the resident size also moves with the driver's compiled
       // code, which it evicts and compiles again once a long run has met more
       // combinations than it keeps, and with the window's buffers; it is reported.
-      // The driver's large blocks are left out of the heap: which earlier window
-      // sizes it still holds buffers for differs from pass to pass. Their number
-      // is judged instead, with room for a buffer or two more.
+      // The driver's blocks are left out of the heap: which earlier window sizes
+      // it still holds buffers for, and which compiled variants it still keeps,
+      // differs from pass to pass. The number of its large ones is judged
+      // instead, with room for a buffer or two more.
 #if defined(__SANITIZE_ADDRESS__)
     std::printf("storm: memory not judged: AddressSanitizer holds freed memory back in its quarantine\n");
 #else
-    if (growth > 4096) Fail("the heap in use grew by %ld kB over the last pass", growth);
+    if (growth > 2048) Fail("the heap in use outside the GL driver's blocks grew by %ld kB over the last pass", growth);
     if (FEndDriver.Count > FReplayDriver.Count + kDriverBlocksSlack)
       Fail("the GL driver holds %d large blocks after the last pass, %d before it", FEndDriver.Count,
            FReplayDriver.Count);
@@ -477,8 +482,8 @@ private:
       FPassStartDrawn = FDrawn;
       std::printf(
           "storm: %4.0f s: pass %d replays the first from the start's switches, resident %ld kB, heap in use "
-          "%ld kB (the GL driver's large blocks %ld kB)\n",
-          Seconds(FStart), FPass, rss, HeapInUseKb(), driver_blocks::Blocks().Kb);
+          "%ld kB (the GL driver's blocks %ld kB, large ones %ld kB)\n",
+          Seconds(FStart), FPass, rss, HeapInUseKb(), driver_blocks::Blocks().AllKb, driver_blocks::Blocks().Kb);
     });
   }
 

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "test_support.h"
 
@@ -136,6 +137,43 @@ TEST_F(SaveFrame, KeepsWhatIsThereAndItsNameWorksToTheLimit) {
   ASSERT_TRUE(view->SaveFrame(longName.string()));
   EXPECT_FALSE(QImage(QString::fromStdString(longName.string()), "PNG").isNull());
   EXPECT_EQ(Listing(dir), (std::set<std::string>{longName.filename().string()}));
+}
+
+std::string Contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(SaveFrame, WritesThroughEveryNameOfAHardLinkedFile) {
+  // An older file larger than a frame, private, with a second name.
+  const fs::path file = dir / "frame.png", other = dir / "other-name.png";
+  std::ofstream(file) << std::string(4 << 20, 'x');
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_hard_link(file, other);
+  struct stat before {};
+  ASSERT_EQ(stat(file.c_str(), &before), 0);
+
+  ASSERT_TRUE(view->SaveFrame(file.string()));
+  struct stat after {};
+  ASSERT_EQ(stat(other.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the link was split";
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  // Both names hold the frame and nothing of the older file after it: the
+  // same bytes as the frame written to a new name.
+  const fs::path fresh = dir / "fresh.png";
+  ASSERT_TRUE(view->SaveFrame(fresh.string()));
+  EXPECT_TRUE(Contents(other) == Contents(fresh)) << "the other name holds another file";
+  EXPECT_FALSE(QImage(QString::fromStdString(other.string()), "PNG").isNull());
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"frame.png", "other-name.png", "fresh.png"})) << "no temporary left";
+
+  // Reached through a symbolic link, the linked file is written through too.
+  const fs::path link = dir / "link.png";
+  fs::create_symlink(other, link);
+  fs::resize_file(file, 1);
+  ASSERT_TRUE(view->SaveFrame(link.string()));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(Contents(file) == Contents(fresh)) << "the file was not written through";
 }
 
 TEST_F(SaveFrame, FailsOnANameItCannotWriteAndLeavesNothing) {
