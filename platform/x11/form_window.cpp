@@ -498,9 +498,10 @@ void X11FormWindow::Post(std::function<void()> Call) { FBackend.Loop.Post(this, 
 
 void X11FormWindow::ReadState() {
   const Connection& x = FBackend.X;
-  bool vert = false, horz = false, hidden = false;
+  bool vert = false, horz = false, hidden = false, full = false;
   for (const long atom : x.Property32(FId, x.A.NetWmState, XA_ATOM, 64)) {
-    if (Atom(atom) == x.A.NetWmStateFullscreen) vert = horz = true;  // full screen is maximised without a border
+    full |= Atom(atom) == x.A.NetWmStateFullscreen;
+    if (full) vert = horz = true;  // full screen is maximised without a border
     vert |= Atom(atom) == x.A.NetWmStateMaximizedVert;
     horz |= Atom(atom) == x.A.NetWmStateMaximizedHorz;
     hidden |= Atom(atom) == x.A.NetWmStateHidden;
@@ -511,7 +512,12 @@ void X11FormWindow::ReadState() {
                                : vert && horz   ? WindowState::Maximized
                                                 : WindowState::Normal;
   if (FRequested) {
-    if (reported == *FRequested || Clock::now() - FRequestedAt > kRequestPatience) {
+    // Maximised as the border asks: a switch between full screen and
+    // maximised (SetBorder) reads the old one, maximised too, until the
+    // window manager has taken the requests.
+    const bool shown = reported == *FRequested &&
+                       (reported != WindowState::Maximized || full == FullScreen() || !x.RunningWindowManager());
+    if (shown || Clock::now() - FRequestedAt > kRequestPatience) {
       FRequested.reset();
     } else {
       return;  // on the way to what was asked

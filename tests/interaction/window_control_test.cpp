@@ -253,7 +253,9 @@ TEST_F(WindowControl, BorderStylesAndFullScreenAsTheWindowManagerSeesThem) {
   form->SetBorderStyle(bsNone);
   EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; })) << "full screen again";
   form->SetWindowState(wsNormal);
-  EXPECT_TRUE(Pump(3000, [&] { return form->WindowState() == wsNormal && xclient::ClientRect(id) != screen; }));
+  EXPECT_TRUE(Pump(3000, [&] { return form->WindowState() == wsNormal && xclient::ClientRect(id) != screen; }))
+      << "restored: " << States(id) << ", client " << Show(xclient::ClientRect(id)) << ", "
+      << Xprop(id, "_MOTIF_WM_HINTS");
   form->SetBorderStyle(bsSizeable);
   EXPECT_TRUE(Pump(3000,
                    [&] {
