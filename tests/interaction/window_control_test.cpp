@@ -251,7 +251,9 @@ TEST_F(WindowControl, BorderStylesAndFullScreenAsTheWindowManagerSeesThem) {
       << "maximised with its frame: " << States(id) << ", frame " << Show(xclient::FrameRect(id)) << ", client "
       << Show(xclient::ClientRect(id));
   form->SetBorderStyle(bsNone);
-  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; })) << "full screen again";
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; }))
+      << "full screen again: " << States(id) << ", client " << Show(xclient::ClientRect(id)) << ", frame "
+      << Show(xclient::FrameRect(id)) << ", " << Xprop(id, "_MOTIF_WM_HINTS");
   form->SetWindowState(wsNormal);
   EXPECT_TRUE(Pump(3000, [&] { return form->WindowState() == wsNormal && xclient::ClientRect(id) != screen; }))
       << "restored: " << States(id) << ", client " << Show(xclient::ClientRect(id)) << ", "
