@@ -122,6 +122,9 @@ void QtFormWindow::Show(int Command) {
     FMinimizedOnWayland = true;
   }
   if (Command == SW_HIDE) FMinimizedOnWayland = false;
+  const bool maximize = Command == SW_SHOWMAXIMIZED, restore = Command == SW_RESTORE || Command == SW_SHOWNORMAL;
+  if ((maximize || restore) && maximize != bool(windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    FStateAskedAt = std::chrono::steady_clock::now();
   switch (Command) {
     case SW_HIDE: hide(); break;
     case SW_SHOWMAXIMIZED:
@@ -206,6 +209,7 @@ void QtFormWindow::SetBorder(Border Style) {
   FixSize(size());
   if (wasVisible && !isVisible()) show();
   if (!isVisible() || State() != WindowState::Maximized || wasFullScreen == (Style == Border::Borderless)) return;
+  FStateAskedAt = std::chrono::steady_clock::now();
   if (Style == Border::Borderless)
     showFullScreen();
   else

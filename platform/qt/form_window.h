@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QRect>
 #include <QWindow>
+#include <chrono>
 #include <optional>
 
 #include "../backend.h"
@@ -60,6 +61,8 @@ private:
   QRect DeviceGeometry() const;
   QMargins DeviceFrame() const;
   void RequestDevicePixels(const QRect& Device);
+  // The state a size the window manager made comes with (message_translation.cpp).
+  WindowState StateForSize();
 
   WindowEvents& FEvents;
   FrameExtentsRequest FFrameExtents;
@@ -74,6 +77,8 @@ private:
   bool FWithdrawn = false;  // hidden while an X11 window manager ran, not shown since
   Border FBorder = Border::Sizeable;
   bool FAcceptsFiles = false;
+  std::chrono::steady_clock::time_point FStateAskedAt;  // this program's last maximise or restore
+  std::optional<WindowState> FReportedAhead;            // read from the server before Qt told it
 };
 
 }  // namespace orvane::platform

@@ -12,11 +12,13 @@
 #include <QWheelEvent>
 #include <QWindowStateChangeEvent>
 #include <cmath>
+#include <utility>
 
 #include "../uri_list.h"
 #include "accessibility.h"
 #include "form_window.h"
 #include "keys.h"
+#include "managed_state.h"
 #include "qt_backend.h"
 
 namespace orvane::platform {
@@ -64,13 +66,38 @@ WindowState StateOf(Qt::WindowStates state) {
 
 }  // namespace
 
+// Qt takes a state the window manager made from _NET_WM_STATE, which fluxbox
+// and icewm write only after the resize it brings: the size would come as a
+// restored one. The state is read from the server then, unless this program
+// lately asked to maximise or restore (its request may not have reached the
+// server's state yet).
+WindowState QtFormWindow::StateForSize() {
+  using namespace std::chrono_literals;
+  const WindowState qt = State();
+  if (qt == WindowState::Minimized || std::chrono::steady_clock::now() - FStateAskedAt < 1s) return qt;
+  const std::optional<bool> maximized = MaximizedOnServer(*this);
+  if (!maximized || *maximized == (qt == WindowState::Maximized)) return qt;
+  // Without a window manager the window maximises itself, with no state on the server.
+  if (!FrameExtentsRequest::WindowManagerRuns(*this)) return qt;
+  return *maximized ? WindowState::Maximized : WindowState::Normal;
+}
+
 bool QtFormWindow::Translate(QEvent* Event) {
   const double ratio = devicePixelRatio();
   switch (Event->type()) {
-    case QEvent::Resize:
+    case QEvent::Resize: {
       FitOuterFrame();
-      FEvents.SizeChanged(ClientWidth(), ClientHeight(), State());
+      const WindowState state = StateForSize();
+      if (state != State() && state != FReportedAhead) {
+        // Its system command before the size it made, as on the X11 backend.
+        FReportedAhead = state;
+        const QPointer<QtFormWindow> alive(this);
+        FEvents.StateChanged(state);
+        if (!alive) return true;
+      }
+      FEvents.SizeChanged(ClientWidth(), ClientHeight(), state);
       return true;
+    }
     case QEvent::Move: {
       FitOuterFrame();
       const QPoint origin = DeviceGeometry().topLeft();
@@ -99,7 +126,9 @@ bool QtFormWindow::Translate(QEvent* Event) {
       // A change this program asked for arrives with the old state already
       // updated; a different old state means the window manager made it.
       const auto* change = static_cast<QWindowStateChangeEvent*>(Event);
-      if (change->oldState() != windowStates()) FEvents.StateChanged(StateOf(windowStates()));
+      if (change->oldState() != windowStates() &&
+          std::exchange(FReportedAhead, std::nullopt) != StateOf(windowStates()))
+        FEvents.StateChanged(StateOf(windowStates()));
       return false;
     }
     case QEvent::FocusIn:

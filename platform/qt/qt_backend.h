@@ -11,6 +11,7 @@
 //   message_box.cpp          modal boxes
 //   gl_context.cpp           pixel formats and rendering contexts
 //   frame_extents.h/.cpp     the window manager's frame, asked before the map
+//   managed_state.h/.cpp     the window manager's maximised state, read from the server
 //   withdrawal.h/.cpp        a hidden window shown again once the window manager let it go
 //   accessibility.h/.cpp     the accessibility bridge held back until a paint
 //   x11_watch.h/.cpp         a lost display, a window destroyed by another client

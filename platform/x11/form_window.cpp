@@ -461,11 +461,16 @@ void X11FormWindow::SetIcon(const IconPixels& Icon) {
 void X11FormWindow::SetBorderHints() {
   const Connection& x = FBackend.X;
   constexpr long kFunctions = 1, kDecorations = 2;                           // flags
+  constexpr long kAll = 1;                                                   // functions and decorations
   constexpr long kMove = 4, kMinimize = 8, kClose = 32;                      // functions
   constexpr long kBorder = 2, kTitle = 8, kMenu = 16, kMinimizeButton = 32;  // decorations
   long hints[5] = {0, 0, 0, 0, 0};
   switch (FBorder) {
-    case Border::Sizeable: break;
+    case Border::Sizeable:
+      // Said outright once other hints were set: fluxbox keeps the last
+      // decorations it read when the property is deleted.
+      if (FMotifHintsSet) hints[0] = kFunctions | kDecorations, hints[1] = kAll, hints[2] = kAll;
+      break;
     case Border::Single:
       hints[0] = kFunctions | kDecorations, hints[1] = kMove | kMinimize | kClose;
       hints[2] = kBorder | kTitle | kMenu | kMinimizeButton;
@@ -476,11 +481,11 @@ void X11FormWindow::SetBorderHints() {
       hints[2] = kBorder | kTitle | kMenu;
       break;
   }
-  if (FBorder == Border::Sizeable)
-    XDeleteProperty(x.Dpy, FId, x.A.MotifWmHints);
-  else
+  if (hints[0]) {
     XChangeProperty(x.Dpy, FId, x.A.MotifWmHints, x.A.MotifWmHints, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
+    FMotifHintsSet = true;
+  }
   if (FBorder == Border::Dialog)
     XChangeProperty(x.Dpy, FId, x.A.NetWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&x.A.NetWmWindowTypeDialog), 1);
@@ -493,9 +498,10 @@ void X11FormWindow::Post(std::function<void()> Call) { FBackend.Loop.Post(this, 
 
 void X11FormWindow::ReadState() {
   const Connection& x = FBackend.X;
-  bool vert = false, horz = false, hidden = false;
+  bool vert = false, horz = false, hidden = false, full = false;
   for (const long atom : x.Property32(FId, x.A.NetWmState, XA_ATOM, 64)) {
-    if (Atom(atom) == x.A.NetWmStateFullscreen) vert = horz = true;  // full screen is maximised without a border
+    full |= Atom(atom) == x.A.NetWmStateFullscreen;
+    if (full) vert = horz = true;  // full screen is maximised without a border
     vert |= Atom(atom) == x.A.NetWmStateMaximizedVert;
     horz |= Atom(atom) == x.A.NetWmStateMaximizedHorz;
     hidden |= Atom(atom) == x.A.NetWmStateHidden;
@@ -506,7 +512,12 @@ void X11FormWindow::ReadState() {
                                : vert && horz   ? WindowState::Maximized
                                                 : WindowState::Normal;
   if (FRequested) {
-    if (reported == *FRequested || Clock::now() - FRequestedAt > kRequestPatience) {
+    // Maximised as the border asks: a switch between full screen and
+    // maximised (SetBorder) reads the old one, maximised too, until the
+    // window manager has taken the requests.
+    const bool shown = reported == *FRequested &&
+                       (reported != WindowState::Maximized || full == FullScreen() || !x.RunningWindowManager());
+    if (shown || Clock::now() - FRequestedAt > kRequestPatience) {
       FRequested.reset();
     } else {
       return;  // on the way to what was asked

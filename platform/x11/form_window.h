@@ -116,6 +116,7 @@ private:
   WindowState FState = WindowState::Normal;
   WindowPlacement FRestoreTo;  // the client's bounds before it maximised itself
   Border FBorder = Border::Sizeable;
+  bool FMotifHintsSet = false;  // _MOTIF_WM_HINTS written once: a window manager may keep what it last read
   PointerShape FPointerShape = PointerShape::Default;
   Cursor FCursor = 0;       // made for the window, freed with it
   std::vector<long> FIcon;  // as _NET_WM_ICON holds it; none without

@@ -7,6 +7,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,18 @@ protected:
     form = MakeForm<SizeRecorder>();
     form->OnResize = [this](TObject*) { ++resizes; };
     form->Show();
-    ASSERT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed() && form->ClientWidth() == 868; }));
     id = XWindowOf(*form);
+    // The demo's outer 870x500, the frame the window manager's own (openbox
+    // 1 px a side and a title, icewm 5 px and a title, fluxbox none a side).
+    ASSERT_TRUE(Pump(5000,
+                     [&] {
+                       const xclient::Rect frame = xclient::FrameRect(id), client = xclient::ClientRect(id);
+                       return WindowOf(*form)->Exposed() && frame.Width == 870 && frame.Height == 500 &&
+                              frame != client && form->ClientWidth() == client.Width &&
+                              form->ClientHeight() == client.Height;
+                     }))
+        << "client " << form->ClientWidth() << "x" << form->ClientHeight() << ", frame " << Show(xclient::FrameRect(id))
+        << ", window " << Show(xclient::ClientRect(id)) << ": " << xclient::Describe(id);
     Pump(300);
   }
   void TearDown() override { delete form; }
@@ -167,6 +178,13 @@ TEST_F(WindowControl, TheStateSetByTheProgramOrTheWindowManagerComesWithItsSize)
   }
 }
 
+// The window's _NET_WM_STATE, for a report.
+std::string States(unsigned long id) {
+  std::string states;
+  for (const std::string& name : xclient::AtomNames(id, "_NET_WM_STATE")) states += (states.empty() ? "" : " ") + name;
+  return "[" + states + "]";
+}
+
 // What xprop, another client, prints of one of the window's properties.
 std::string Xprop(unsigned long id, const std::string& property) {
   std::string out;
@@ -224,15 +242,22 @@ TEST_F(WindowControl, BorderStylesAndFullScreenAsTheWindowManagerSeesThem) {
   EXPECT_EQ(form->WindowState(), wsMaximized);
   EXPECT_EQ(BoundsOf(*form), screen);
   form->SetBorderStyle(bsSizeable);
-  EXPECT_TRUE(Pump(3000, [&] {
-    return !Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN") &&
-           Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT") &&
-           xclient::FrameRect(id) != xclient::ClientRect(id);
-  })) << "maximised with its frame";
+  EXPECT_TRUE(Pump(3000,
+                   [&] {
+                     return !Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_FULLSCREEN") &&
+                            Has(xclient::AtomNames(id, "_NET_WM_STATE"), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+                            xclient::FrameRect(id) != xclient::ClientRect(id);
+                   }))
+      << "maximised with its frame: " << States(id) << ", frame " << Show(xclient::FrameRect(id)) << ", client "
+      << Show(xclient::ClientRect(id));
   form->SetBorderStyle(bsNone);
-  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; })) << "full screen again";
+  EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == screen; }))
+      << "full screen again: " << States(id) << ", client " << Show(xclient::ClientRect(id)) << ", frame "
+      << Show(xclient::FrameRect(id)) << ", " << Xprop(id, "_MOTIF_WM_HINTS");
   form->SetWindowState(wsNormal);
-  EXPECT_TRUE(Pump(3000, [&] { return form->WindowState() == wsNormal && xclient::ClientRect(id) != screen; }));
+  EXPECT_TRUE(Pump(3000, [&] { return form->WindowState() == wsNormal && xclient::ClientRect(id) != screen; }))
+      << "restored: " << States(id) << ", client " << Show(xclient::ClientRect(id)) << ", "
+      << Xprop(id, "_MOTIF_WM_HINTS");
   form->SetBorderStyle(bsSizeable);
   EXPECT_TRUE(Pump(3000,
                    [&] {
@@ -243,8 +268,38 @@ TEST_F(WindowControl, BorderStylesAndFullScreenAsTheWindowManagerSeesThem) {
       << Show(xclient::ClientRect(id)) << " for " << Show(normal);
 }
 
+// The top one of these windows in the stacking order: above them a window
+// manager may keep its own panels (icewm's task bar, fluxbox's tool bar),
+// as EWMH's dock layer is above every normal window.
+unsigned long TopOf(const std::vector<unsigned long>& windows) {
+  unsigned long top = 0;
+  for (const unsigned long w : xclient::TitledWindows())
+    if (std::find(windows.begin(), windows.end(), w) != windows.end()) top = w;
+  return top;
+}
+
+// What is above the window in the stacking order, for a report.
+std::string Above(unsigned long window) {
+  const std::vector<unsigned long> stack = xclient::TitledWindows();
+  std::string above;
+  for (auto w = std::find(stack.begin(), stack.end(), window); w != stack.end(); ++w)
+    if (*w != window) above += " '" + xclient::Title(*w) + "'";
+  return above.empty() ? "nothing" : above;
+}
+
 TEST_F(WindowControl, FocusComesAsWmActivateAndTheFormsAndApplicationsEvents) {
+  // Deleted, and the application's handlers (which write to this test's
+  // events) dropped, however the test ends.
+  struct Cleanup {
+    SizeRecorder* other;
+    ~Cleanup() {
+      Application->OnActivate() = nullptr;
+      Application->OnDeactivate() = nullptr;
+      delete other;
+    }
+  };
   auto* other = MakeForm<SizeRecorder>();
+  const Cleanup cleanup{other};
   other->SetCaption("the other form");
   other->SetBounds(700, 300, 400, 300);
   other->Show();
@@ -300,19 +355,25 @@ TEST_F(WindowControl, FocusComesAsWmActivateAndTheFormsAndApplicationsEvents) {
     EXPECT_EQ(other->Active(), s.focused == otherId);
   }
   std::system("kill $(cat focus-thief.pid); rm -f focus-thief.pid");
-  // Raised without the focus: the top of the stacking order. The window
+  // Raised without the focus: the top of the program's windows. The window
   // manager's raise of the form it activated comes first.
-  ASSERT_TRUE(Pump(3000, [&] { return !xclient::TitledWindows().empty() && xclient::TitledWindows().back() == id; }));
+  const std::vector<unsigned long> forms{id, otherId};
+  ASSERT_TRUE(Pump(3000, [&] { return TopOf(forms) == id; })) << "above the form:" << Above(id);
   Pump(200);
   other->BringToFront();
-  EXPECT_TRUE(
-      Pump(3000, [&] { return !xclient::TitledWindows().empty() && xclient::TitledWindows().back() == otherId; }));
+  // fluxbox raises a window at its own request only while it (or a window
+  // it is transient for) has the focus: its guard against a window pushing
+  // itself over the one the user works in. ICCCM leaves the stacking of a
+  // managed window to the window manager.
+  if (xclient::WindowManagerName() == "fluxbox") {
+    Pump(500);
+    EXPECT_EQ(TopOf(forms), id) << "fluxbox kept the focused form on top";
+  } else {
+    EXPECT_TRUE(Pump(3000, [&] { return TopOf(forms) == otherId; })) << "above the other form:" << Above(otherId);
+  }
   form->BringToFront();
-  EXPECT_TRUE(Pump(3000, [&] { return xclient::TitledWindows().back() == id; }));
+  EXPECT_TRUE(Pump(3000, [&] { return TopOf(forms) == id; })) << "above the form:" << Above(id);
   EXPECT_TRUE(form->Active());
-  Application->OnActivate() = nullptr;
-  Application->OnDeactivate() = nullptr;
-  delete other;
 }
 
 // Each shape as the server shows it with the pointer over the window: a

@@ -8,6 +8,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
+#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -370,6 +371,17 @@ std::vector<long> Longs(Display* d, Window w, const char* property, Atom type = 
 }
 
 }  // namespace
+
+std::string WindowManagerName() {
+  Display* d = Connection();
+  if (!d) return {};
+  QuietErrors quiet;
+  const std::vector<long> check = Longs(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+  if (check.empty()) return {};
+  std::string name = TitleOf(d, Window(check[0]));
+  for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
 
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property) {
   std::vector<std::string> names;

@@ -87,6 +87,9 @@ std::string Title(unsigned long window);
 // the window is viewable, its frame is the top one there and the pointer is
 // inside it, not on the frame, another window or the desktop.
 bool PointerOver(unsigned long window);
+// The running window manager's name (_NET_SUPPORTING_WM_CHECK), in lower
+// case: "openbox", "fluxbox", "icewm"; empty without one.
+std::string WindowManagerName();
 // The names of the atoms in an ATOM property.
 std::vector<std::string> AtomNames(unsigned long window, const std::string& property);
 // A CARDINAL property whole (_NET_WM_ICON: width, height, then 0xAARRGGBB
