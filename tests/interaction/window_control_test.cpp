@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -428,15 +429,21 @@ TEST(WindowControlBeforeShow, TheStoredBoundsAndStateAreTheFirstShows) {
   const char* wm = std::getenv("ORVANE_TEST_WM_PID");
   ASSERT_TRUE(wm) << "no window manager's pid from the session";
   const pid_t manager = pid_t(std::atol(wm));
+  // Stopped, the manager may hold the server grabbed, and every request waits
+  // for it: it goes on at the latest after 5 s, whatever this case does meanwhile.
+  using Clock = std::chrono::steady_clock;
+  std::atomic<Clock::rep> goOn{(Clock::now() + std::chrono::seconds(5)).time_since_epoch().count()};
   ASSERT_EQ(kill(manager, SIGSTOP), 0);
+  std::jthread late([manager, &goOn] {
+    while (Clock::now().time_since_epoch().count() < goOn.load())
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    kill(manager, SIGCONT);
+  });
   ShowWindow(form->GetHandle(), SW_HIDE);
   ASSERT_TRUE(Pump(3000, [&] { return !xclient::Viewable(id); }));
   form->SetWindowState(wsMaximized);
   EXPECT_EQ(form->WindowState(), wsMaximized);
-  std::thread late([manager] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(manager, SIGCONT);
-  });
+  goOn = (Clock::now() + std::chrono::milliseconds(300)).time_since_epoch().count();
   form->Show();
   late.join();
   EXPECT_TRUE(Pump(5000, [&] { return WindowOf(*form)->Exposed() && form->ClientWidth() > 1800; }));
