@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../frame_extents_check.h"
+#include "xcb_reply.h"
 
 namespace orvane::platform {
 
@@ -23,16 +24,6 @@ using namespace std::chrono_literals;
 // supported and never answers (fluxbox) costs at most this, and the request
 // goes out when the window is created, well before it is shown.
 constexpr std::chrono::milliseconds kAnswerWait = 50ms;
-
-template <typename Reply>
-std::unique_ptr<Reply, decltype(&std::free)> Own(Reply* reply) {
-  return {reply, &std::free};
-}
-
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t ExistingAtom(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
   auto reply = Own(xcb_intern_atom_reply(c, cookie, nullptr));
@@ -74,7 +65,7 @@ bool ManagerRuns(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check) {
 }  // namespace
 
 bool FrameExtentsRequest::WindowManagerRuns(QWindow& Window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtXcbConnection();
   if (!c) return false;
   const char name[] = "_NET_SUPPORTING_WM_CHECK";
   const auto checkCookie = xcb_intern_atom(c, 1, sizeof name - 1, name);
@@ -85,7 +76,7 @@ bool FrameExtentsRequest::WindowManagerRuns(QWindow& Window) {
 }
 
 void FrameExtentsRequest::Send(QWindow& Window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtXcbConnection();
   if (!c || FWindow) return;
   const auto window = xcb_window_t(Window.winId());
   // Atoms that no client has interned yet mean that no window manager uses them.
@@ -130,7 +121,7 @@ void FrameExtentsRequest::Send(QWindow& Window) {
 }
 
 std::optional<QMargins> FrameExtentsRequest::Published(QWindow& Window) {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtXcbConnection();
   if (!c) return std::nullopt;
   const char name[] = "_NET_FRAME_EXTENTS";
   const xcb_atom_t extents = ExistingAtom(c, xcb_intern_atom(c, 1, sizeof name - 1, name));
@@ -141,7 +132,7 @@ std::optional<QMargins> FrameExtentsRequest::Published(QWindow& Window) {
 }
 
 std::optional<QMargins> FrameExtentsRequest::Await() const {
-  xcb_connection_t* c = Connection();
+  xcb_connection_t* c = QtXcbConnection();
   if (!c || !FWindow) return std::nullopt;
   const auto deadline = FSent + kAnswerWait;
   for (;;) {

@@ -1,5 +1,7 @@
 #include "managed_state.h"
 
+#include "xcb_reply.h"
+
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -13,12 +15,8 @@
 namespace orvane::platform {
 
 std::optional<bool> MaximizedOnServer(QWindow& Window) {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = QtXcbConnection();
   if (!c || !Window.handle()) return std::nullopt;
-  const auto own = [](auto* reply) {
-    return std::unique_ptr<std::remove_pointer_t<decltype(reply)>, decltype(&std::free)>(reply, &std::free);
-  };
   // Interned once: the names stay the server's for its life.
   static xcb_atom_t atoms[4] = {};
   if (!atoms[0]) {
@@ -28,13 +26,13 @@ std::optional<bool> MaximizedOnServer(QWindow& Window) {
     for (int i = 0; i < 4; ++i) cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
     xcb_atom_t interned[4] = {};
     for (int i = 0; i < 4; ++i) {
-      auto reply = own(xcb_intern_atom_reply(c, cookies[i], nullptr));
+      auto reply = Own(xcb_intern_atom_reply(c, cookies[i], nullptr));
       interned[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
     if (std::count(interned, interned + 4, xcb_atom_t(XCB_ATOM_NONE))) return std::nullopt;
     std::copy(interned, interned + 4, atoms);
   }
-  auto state = own(xcb_get_property_reply(
+  auto state = Own(xcb_get_property_reply(
       c, xcb_get_property(c, 0, xcb_window_t(Window.winId()), atoms[0], XCB_ATOM_ATOM, 0, 64), nullptr));
   if (!state) return std::nullopt;
   bool vert = false, horz = false, full = false;

@@ -13,6 +13,7 @@
 //   frame_extents.h/.cpp     the window manager's frame, asked before the map
 //   managed_state.h/.cpp     the window manager's maximised state, read from the server
 //   withdrawal.h/.cpp        a hidden window shown again once the window manager let it go
+//   xcb_reply.h              Qt's xcb connection and owned replies, for the three above
 //   accessibility.h/.cpp     the accessibility bridge held back until a paint
 //   x11_watch.h/.cpp         a lost display, a window destroyed by another client
 //   module_entry.cpp         the module's entry (../module_bridge.h)

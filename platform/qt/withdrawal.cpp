@@ -1,5 +1,7 @@
 #include "withdrawal.h"
 
+#include "xcb_reply.h"
+
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
@@ -12,22 +14,19 @@
 namespace orvane::platform {
 
 void AwaitWithdrawal(QWindow& Window) {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* c = QtXcbConnection();
   if (!c || !Window.handle()) return;
   const char name[] = "WM_STATE";
-  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(name), name), nullptr);
+  const auto atom = Own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, std::strlen(name), name), nullptr));
   const xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(atom);
   if (wmState == XCB_ATOM_NONE) return;  // no window manager ever set one
   constexpr uint32_t kWithdrawnState = 0;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
   while (std::chrono::steady_clock::now() < until) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(Window.winId()), wmState, wmState, 0, 1), nullptr);
-    const bool managed = reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
-                         *static_cast<const uint32_t*>(xcb_get_property_value(reply)) != kWithdrawnState;
-    std::free(reply);
+    const auto reply = Own(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(Window.winId()), wmState, wmState, 0, 1), nullptr));
+    const bool managed = reply && reply->format == 32 && xcb_get_property_value_length(reply.get()) >= 4 &&
+                         *static_cast<const uint32_t*>(xcb_get_property_value(reply.get())) != kWithdrawnState;
     if (!managed) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
