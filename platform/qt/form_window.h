@@ -46,9 +46,14 @@ public:
 
 protected:
   bool event(QEvent* Event) override;
+  bool nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) override;
 
 private:
   bool Translate(QEvent* Event);
+  // The client size and origin told to the form, in device pixels.
+  void ReportSize();
+  void ReportOrigin();
+  void ReportDeviceGeometry();
   // Before the window is first shown: sizes it so that the window manager's
   // frame, when it tells it in advance, and the client area take the stored
   // outer bounds.
@@ -79,6 +84,9 @@ private:
   bool FAcceptsFiles = false;
   std::chrono::steady_clock::time_point FStateAskedAt;  // this program's last maximise or restore
   std::optional<WindowState> FReportedAhead;            // read from the server before Qt told it
+  QSize FToldSize;
+  std::optional<QPoint> FToldOrigin;
+  bool FGeometryCheckPosted = false;
 };
 
 }  // namespace orvane::platform

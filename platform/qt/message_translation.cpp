@@ -1,6 +1,7 @@
 // The one place where Qt events become the typed calls of a form's
 // WindowEvents: sizes and positions in device pixels, keys as their X key code
 // and keysyms, the window manager's maximise and restore as state changes.
+#include <xcb/xcb.h>
 #include <QDropEvent>
 #include <QExposeEvent>
 #include <QGuiApplication>
@@ -85,24 +86,12 @@ WindowState QtFormWindow::StateForSize() {
 bool QtFormWindow::Translate(QEvent* Event) {
   const double ratio = devicePixelRatio();
   switch (Event->type()) {
-    case QEvent::Resize: {
-      FitOuterFrame();
-      const WindowState state = StateForSize();
-      if (state != State() && state != FReportedAhead) {
-        // Its system command before the size it made, as on the X11 backend.
-        FReportedAhead = state;
-        const QPointer<QtFormWindow> alive(this);
-        FEvents.StateChanged(state);
-        if (!alive) return true;
-      }
-      FEvents.SizeChanged(ClientWidth(), ClientHeight(), state);
-      return true;
-    }
+    case QEvent::Resize: ReportSize(); return true;
     case QEvent::Move: {
-      FitOuterFrame();
-      const QPoint origin = DeviceGeometry().topLeft();
+      // Told already when the server's news came before Qt's.
+      if (ratio != 1.0 && DeviceGeometry().topLeft() == FToldOrigin) return false;
       const QPointer<QtFormWindow> alive(this);  // a handler may destroy its form
-      FEvents.WindowMoved(POINT{origin.x(), origin.y()});
+      ReportOrigin();
       return !alive;
     }
     case QEvent::Expose:
@@ -210,5 +199,46 @@ bool QtFormWindow::Translate(QEvent* Event) {
 }
 
 bool QtFormWindow::event(QEvent* Event) { return Translate(Event) || QWindow::event(Event); }
+
+void QtFormWindow::ReportSize() {
+  FitOuterFrame();
+  const WindowState state = StateForSize();
+  if (state != State() && state != FReportedAhead) {
+    // Its system command before the size it made, as on the X11 backend.
+    FReportedAhead = state;
+    const QPointer<QtFormWindow> alive(this);  // a handler may destroy its form
+    FEvents.StateChanged(state);
+    if (!alive) return;
+  }
+  FToldSize = QSize(ClientWidth(), ClientHeight());
+  FEvents.SizeChanged(FToldSize.width(), FToldSize.height(), state);
+}
+
+void QtFormWindow::ReportOrigin() {
+  FitOuterFrame();
+  FToldOrigin = DeviceGeometry().topLeft();
+  FEvents.WindowMoved(POINT{FToldOrigin->x(), FToldOrigin->y()});
+}
+
+// On a scaled screen Qt's units may not show a change of device pixels (401
+// and 402 pixels are both 201 units at a ratio of 2): Qt then sends no resize
+// or move, and the form hears of it from the server's configure instead, once
+// Qt has taken the new geometry.
+bool QtFormWindow::nativeEvent(const QByteArray& EventType, void* Message, qintptr* Result) {
+  if (devicePixelRatio() != 1.0 && EventType == "xcb_generic_event_t" &&
+      (static_cast<const xcb_generic_event_t*>(Message)->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+      !std::exchange(FGeometryCheckPosted, true))
+    Post([this] { ReportDeviceGeometry(); });
+  return QWindow::nativeEvent(EventType, Message, Result);
+}
+
+void QtFormWindow::ReportDeviceGeometry() {
+  FGeometryCheckPosted = false;
+  if (!isVisible()) return;
+  const QRect device = DeviceGeometry();
+  const QPointer<QtFormWindow> alive(this);  // a handler may destroy its form
+  if (device.size() != FToldSize) ReportSize();
+  if (alive && device.topLeft() != FToldOrigin) ReportOrigin();
+}
 
 }  // namespace orvane::platform

@@ -43,9 +43,11 @@ TEST_F(ScaledScreen, BoundsAreInDevicePixels) {
   EXPECT_EQ(xclient::ClientRect(id), (xclient::Rect{193, 169, 870, 500})) << "the resource's, at 96 dots per inch";
   form->SetBounds(101, 51, 401, 301);
   EXPECT_TRUE(Pump(3000, [&] { return xclient::ClientRect(id) == xclient::Rect{101, 51, 401, 301}; }));
-  EXPECT_TRUE(Pump(3000, [&] { return form->Left == 101 && form->Top == 51; })) << form->Left << "," << form->Top;
-  EXPECT_EQ(form->Width, 401);
-  EXPECT_EQ(form->Height, 301);
+  // Qt asks for its own units first (201 x 151, 402 x 302 pixels), then for
+  // the pixels themselves: the form hears both sizes, in that order.
+  EXPECT_TRUE(
+      Pump(3000, [&] { return form->Left == 101 && form->Top == 51 && form->Width == 401 && form->Height == 301; }))
+      << form->Left << "," << form->Top << " " << form->Width << "x" << form->Height;
   EXPECT_EQ(form->ClientWidth(), 401);
   EXPECT_EQ(form->ClientHeight(), 301);
   EXPECT_EQ(Screen->PixelsPerInch(), 96) << "QT_SCALE_FACTOR is not the desktop's dots per inch";
