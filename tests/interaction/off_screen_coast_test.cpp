@@ -4,6 +4,7 @@
 // has turned to.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -18,6 +19,13 @@ public:
   using ProbeForm1::ProbeForm1;
   using ProbeForm1::MakeContextCurrent;
   std::function<void()> After;
+  bool ToldMinimized = false;  // the last WM_SIZE was a minimise's
+  std::chrono::steady_clock::time_point LastMessage;
+  void WndProc(TMessage& Message) override {
+    if (Message.Msg == WM_SIZE) ToldMinimized = Message.WParam == SIZE_MINIMIZED;
+    LastMessage = std::chrono::steady_clock::now();
+    ProbeForm1::WndProc(Message);
+  }
   void RenderFrame() override {
     ProbeForm1::RenderFrame();
     if (After) After();
@@ -44,11 +52,12 @@ struct Way {
   const char* name;
   void (*hide)(unsigned long window);
   void (*show)(unsigned long window);
+  bool minimises;
 };
 
 const Way kWays[] = {
-    {"minimised by the window manager", xclient::WmIconify, xclient::WmActivate},
-    {"unmapped by another client", xclient::UnmapWindow, xclient::MapWindow},
+    {"minimised by the window manager", xclient::WmIconify, xclient::WmActivate, true},
+    {"unmapped by another client", xclient::UnmapWindow, xclient::MapWindow, false},
 };
 
 TEST(OffScreenCoast, TurnsWithoutDrawingAndShowsWhereItTurnedTo) {
@@ -71,7 +80,15 @@ TEST(OffScreenCoast, TurnsWithoutDrawingAndShowsWhereItTurnedTo) {
     ASSERT_TRUE(Pump(2000, [&] { return view->Frames >= 5; }));
 
     way.hide(XWindowOf(*view));
-    ASSERT_TRUE(Pump(3000, [&] { return !w->Exposed(); })) << "the window stayed on screen";
+    // A minimise's WM_SIZE draws its frame, as on Windows, and any message
+    // draws the frame a tick owes (the window manager's answers to the hide:
+    // a move, the focus), and they may come after the window has gone from
+    // the screen: the count starts once they have come.
+    using namespace std::chrono_literals;
+    ASSERT_TRUE(Pump(3000, [&] {
+      return !w->Exposed() && view->ToldMinimized == way.minimises &&
+             std::chrono::steady_clock::now() - view->LastMessage > 300ms;
+    })) << "the window stayed on screen";
     const int framesHidden = view->Frames;
     const float phiHidden = view->FPhi;
     const int controlFrames = control->Frames;
