@@ -231,15 +231,29 @@ TEST(Box, AnotherClientDestroyingOrUnmappingItAnswersWithEscapeButAnIconifiedBox
   bool stayed = false;
   owner->Events.Messages.clear();
   const int result = Answer(owner->Window.get(), "Ikona", "Zwinięte", MB_YESNO, [&](unsigned long box) {
-    // Until the window manager has iconified it (asked again: a request that
-    // comes before it manages the box is not acted on), then a moment more for
-    // a wrong answer to come.
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    for (int tick = 0; xclient::Viewable(box) && std::chrono::steady_clock::now() < deadline; ++tick) {
-      if (tick % 50 == 0) xclient::WmIconify(box);
+    // Iconified until it stays so for longer than a wrong answer takes to
+    // come. Asked again while it is on screen: a request that comes before the
+    // window manager manages the box is not acted on, and the activation the
+    // program asks for once it has seen its box mapped (late on a busy
+    // machine) brings it back.
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + 5s;
+    Clock::time_point asked{}, hiddenSince{};
+    while (Clock::now() < deadline) {
+      const auto now = Clock::now();
+      if (xclient::Viewable(box)) {
+        hiddenSince = {};
+        if (now - asked >= 500ms) {
+          xclient::WmIconify(box);
+          asked = now;
+        }
+      } else if (hiddenSince == Clock::time_point{}) {
+        hiddenSince = now;
+      } else if (now - hiddenSince >= 300ms) {
+        break;
+      }
       std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(300ms);
     stayed = xclient::FindAnyWindow("Zwinięte") != 0 && !xclient::Viewable(box);
     xclient::WmActivate(box);
     if (AwaitBox("Zwinięte")) xclient::Tap("Return");
