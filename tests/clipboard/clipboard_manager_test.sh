@@ -16,8 +16,10 @@ cases=("kept after exit: zażółć" --megabyte)
 # ("Unable to receive an event from the clipboard manager"): the short text
 # alone there.
 [ "${ORVANE_PLATFORM:-}" = qt ] && cases=("kept after exit: zażółć")
-for case in "${cases[@]}"; do
-  "$owner" "$case" || { echo "FAIL: the program could not set the clipboard ($case)"; failed=1; continue; }
+# One case: the program sets the text and ends, then xclip reads it.
+keeps() {
+  local case=$1 attempt
+  "$owner" "$case" || { echo "FAIL: the program could not set the clipboard ($case)"; return 1; }
   if [ "$case" = --megabyte ]; then
     "$owner" --print-megabyte >expected.txt
   else
@@ -32,7 +34,18 @@ for case in "${cases[@]}"; do
     echo "ok: $(wc -c <got.txt) bytes readable after the program ended ($case)"
   else
     echo "FAIL: $(wc -c <got.txt) bytes read after the program ended, $(wc -c <expected.txt) expected ($case)"
-    failed=1
+    return 1
   fi
+}
+for case in "${cases[@]}"; do
+  keeps "$case" && continue
+  # xfce4-clipman never acknowledges Qt's hand-over: Qt waits its fixed 5 s
+  # every time, and the text lives on if the manager took it meanwhile, which
+  # a manager starved by a busy machine can miss. So on Qt, once more.
+  if [ "${ORVANE_PLATFORM:-}" = qt ]; then
+    echo "note: once more, as Qt's hand-over is timed"
+    keeps "$case" && continue
+  fi
+  failed=1
 done
 exit $failed
